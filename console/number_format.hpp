@@ -1,0 +1,20 @@
+#pragma once
+// The text of a Single as the program prints it: a sign position (space or "-") and at most 7
+// significant digits, in fixed notation where it fits, otherwise as d.ddddddE+xx.
+
+#include <array>
+#include <string_view>
+
+#include "core/single.hpp"
+
+namespace gainwise {
+
+struct NumberText {
+  std::array<char, 16> chars{};
+  std::uint8_t length = 0;
+  std::string_view view() const { return {chars.data(), length}; }
+};
+
+NumberText formatNumber(Single value) noexcept;
+
+}  // namespace gainwise

@@ -1,0 +1,20 @@
+#pragma once
+// The print operations: every row of the program is a run of printString, printNumber and
+// tabTo closed by endLine. The print position is the screen's cursor.
+
+#include <string_view>
+
+#include "core/single.hpp"
+
+namespace gainwise {
+
+// Starts a new row first when an item of this length does not fit in the rest of the row.
+void lineFit(int length);
+void printString(std::string_view text);
+// The number's text (sign position included), then one space.
+void printNumber(Single value);
+// To column n with spaces, starting a new row when the cursor is already past it.
+void tabTo(int column);
+void endLine();
+
+}  // namespace gainwise

@@ -1,0 +1,12 @@
+#pragma once
+// The tone output: one tone at a time, each sounding for its full length in the background.
+// A tick is 1/582.6 s.
+
+namespace gainwise {
+
+// Waits for a tone still sounding to end, then starts this one and returns at once.
+void playTone(int hertz, int ticks);
+// Stops any tone at once.
+void silenceTones();
+
+}  // namespace gainwise

@@ -1,0 +1,58 @@
+#pragma once
+// Single: the program's only number. A 24-bit significand, magnitudes from 2^-128 up to
+// (1 - 2^-24) x 2^127, one unsigned zero, no infinity, no not-a-number, no gradual underflow.
+//
+// Stored as a double that only ever holds members of that value set, so that a sum or product
+// of two Singles is exact in the double before it is rounded.
+
+#include <compare>
+#include <cstdint>
+
+#include "core/errors.hpp"
+
+namespace gainwise {
+
+struct Single {
+  double value = 0.0;  // always a member of the Single value set; zero is +0.0
+
+  friend constexpr bool operator==(Single a, Single b) { return a.value == b.value; }
+  friend constexpr std::strong_ordering operator<=>(Single a, Single b) {
+    return a.value < b.value   ? std::strong_ordering::less
+           : a.value > b.value ? std::strong_ordering::greater
+                               : std::strong_ordering::equal;
+  }
+};
+
+// A whole number of magnitude up to 2^24, or another value already in the Single value set.
+// Used for the program's constants (0.5, 1, 10, 20, 100 ...); checked in debug builds.
+Single exactSingle(double value);
+
+// The rounding rule of all arithmetic: an exact real value (held exactly in the double) to the
+// nearest Single, ties to even; an exact magnitude below 2^-128 becomes zero; a rounded
+// magnitude of 2^127 or more raises RuntimeError 6.
+Single roundToSingle(double exact, const Place& where = Place::current());
+
+Single add(Single a, Single b, const Place& where = Place::current());
+Single multiply(Single a, Single b, const Place& where = Place::current());
+// Raises RuntimeError 11 when the divisor is zero (checked first), 6 on overflow.
+Single divide(Single dividend, Single divisor, const Place& where = Place::current());
+// The largest whole number not above x. Never faults.
+Single floorInt(Single x);
+// Raises RuntimeError 5 for zero or a negative value.
+Single naturalLog(Single x, const Place& where = Place::current());
+
+// The parts of a non-zero Single: value = (negative ? -1 : 1) x significand x 2^(exponent - 24),
+// with 2^23 <= significand < 2^24 and -127 <= exponent <= 127 (so 0.5 <= m < 1, m x 2^exponent).
+struct SingleParts {
+  bool negative = false;
+  std::uint32_t significand = 0;
+  int exponent = 0;
+};
+SingleParts decompose(Single nonZero);
+Single compose(SingleParts parts);
+
+inline double toDouble(Single x) {
+  return x.value;
+}
+
+}  // namespace gainwise

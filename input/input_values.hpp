@@ -1,0 +1,25 @@
+#pragma once
+// The input operation: a prompt, "? ", one edited line, split into comma-separated fields,
+// assigned all together or asked again with "?Redo from start".
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "core/single.hpp"
+
+namespace gainwise {
+
+enum InputOption : unsigned {
+  stayOnLine = 1,      // after Enter the line is not ended
+  noQuestionMark = 2,  // no "? " after the prompt
+};
+
+using InputTarget = std::variant<Single*, std::string*>;
+
+void inputValues(std::string_view prompt, unsigned options, std::span<const InputTarget> targets);
+void inputValues(std::string_view prompt, unsigned options, Single& target);
+void inputValues(std::string_view prompt, unsigned options, std::string& target);
+
+}  // namespace gainwise

@@ -1,0 +1,17 @@
+#include "platform/platform.hpp"
+
+namespace gainwise {
+
+namespace {
+Platform* installedPlatform = nullptr;
+}
+
+void installPlatform(Platform* machine) {
+  installedPlatform = machine;
+}
+
+Platform& platform() {
+  return *installedPlatform;
+}
+
+}  // namespace gainwise

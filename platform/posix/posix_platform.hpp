@@ -1,0 +1,19 @@
+#pragma once
+// The real machine: a POSIX terminal (raw mode, rendering, key decoding, signals, tones), or
+// plain pipes when stdin or stdout is not a terminal.
+
+#include <optional>
+
+#include "platform/platform.hpp"
+
+namespace gainwise::posix {
+
+// --help, --version and wrong arguments: the exit status to leave with at once, after printing
+// what they print. No arguments: nullopt, run the program.
+std::optional<int> handleCommandLine(int argc, char** argv);
+
+// Takes over the terminal (or the pipes), runs the session on it and hands everything back on
+// every path out. Returns the process exit status.
+int runOnThisMachine(int (*session)(Platform& machine));
+
+}  // namespace gainwise::posix
