@@ -1,1 +1,143 @@
-// (being written)
+#include "input/number_parse.hpp"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "input/number_value.hpp"
+
+namespace gainwise {
+namespace {
+
+constexpr int endOfText = -1;
+constexpr std::uint64_t longPathStart = std::uint64_t{1} << 24;
+constexpr std::uint64_t accumulationLimit = 0x1999000000000000;
+constexpr int exponentLimit = 32767;
+constexpr std::uint32_t radixLimit = 0xFFFF;
+
+// The read position. Blanks may stand between any two characters of a number, so every look at
+// the next character first passes over blanks for good.
+struct Cursor {
+  std::string_view line;
+  std::size_t position;
+
+  int next() noexcept {
+    while (position < line.size() && isBlank(line[position])) ++position;
+    if (position == line.size()) return endOfText;
+    const char c = line[position];
+    return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : static_cast<unsigned char>(c);
+  }
+  void take() noexcept { ++position; }
+
+  static bool isBlank(char c) noexcept { return c == ' ' || c == '\t' || c == '\n'; }
+};
+
+bool isDecimalDigit(int c) noexcept {
+  return c >= '0' && c <= '9';
+}
+
+int digitValue(int c, int base) noexcept {
+  if (isDecimalDigit(c)) return c - '0' < base ? c - '0' : -1;
+  if (base == 16 && c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+void addDigit(DecimalNumber& number, bool pointSeen, int digit) noexcept {
+  const bool accumulating = number.digits < accumulationLimit;
+  if (accumulating) {
+    number.digits = number.digits * 10 + static_cast<std::uint64_t>(digit);
+    if (pointSeen) --number.exponent;
+    if (number.digits >= longPathStart) number.longPath = true;
+    return;
+  }
+  if (!pointSeen) ++number.exponent;
+  if (digit != 0) number.sticky = true;
+}
+
+void readMantissa(Cursor& cursor, DecimalNumber& number) noexcept {
+  bool pointSeen = false;
+  for (int c = cursor.next();; c = cursor.next()) {
+    if (c == '.' && !pointSeen) {
+      pointSeen = true;
+    } else if (isDecimalDigit(c)) {
+      addDigit(number, pointSeen, c - '0');
+    } else {
+      return;
+    }
+    cursor.take();
+  }
+}
+
+// A radix number as a 16-bit two's complement whole number; false when it needs more bits.
+bool readRadixNumber(Cursor& cursor, DecimalNumber& number) noexcept {
+  int base = 8;
+  const int letter = cursor.next();
+  if (letter == 'H' || letter == 'O') {
+    base = letter == 'H' ? 16 : 8;
+    cursor.take();
+  }
+  std::uint32_t bits = 0;
+  for (int digit = digitValue(cursor.next(), base); digit >= 0;
+       digit = digitValue(cursor.next(), base)) {
+    cursor.take();
+    bits = bits * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(digit);
+    if (bits > radixLimit) return false;
+  }
+  number.negative = bits >= 0x8000;
+  number.digits = number.negative ? 0x10000 - bits : bits;
+  return true;
+}
+
+// The exponent's digits saturate at 32767 instead of growing.
+int readExponentDigits(Cursor& cursor) noexcept {
+  int exponent = 0;
+  for (int c = cursor.next(); isDecimalDigit(c); c = cursor.next()) {
+    cursor.take();
+    const int grown = exponent * 10 + (c - '0');
+    exponent = exponent > exponentLimit / 10 || grown > exponentLimit ? exponentLimit : grown;
+  }
+  return exponent;
+}
+
+void readTypeMarkOrExponent(Cursor& cursor, DecimalNumber& number) noexcept {
+  const int c = cursor.next();
+  if (c == '%' || c == '#' || c == '!') {
+    cursor.take();
+    return;
+  }
+  if (c != 'E' && c != 'D') return;
+  cursor.take();
+  bool negative = false;
+  const int sign = cursor.next();
+  if (sign == '-' || sign == '+') {
+    negative = sign == '-';
+    cursor.take();
+  }
+  const int exponent = readExponentDigits(cursor);
+  number.exponent += negative ? -exponent : exponent;
+}
+
+}  // namespace
+
+// 1. An ampersand starts a radix number; otherwise one sign and the decimal mantissa.
+// 2. A type mark or an exponent.
+// 3. The value of digits and exponent, or overflow.
+ParseResult parseNumber(std::string_view line, std::size_t position) noexcept {
+  Cursor cursor{line, std::min(position, line.size())};
+  DecimalNumber number;
+  if (cursor.next() == '&') {
+    cursor.take();
+    if (!readRadixNumber(cursor, number)) return {Single{}, cursor.position, true};
+  } else {
+    const int sign = cursor.next();
+    if (sign == '-' || sign == '+') {
+      number.negative = sign == '-';
+      cursor.take();
+    }
+    readMantissa(cursor, number);
+  }
+  readTypeMarkOrExponent(cursor, number);
+  const NumberValue value = decimalValue(number);
+  return {value.value, cursor.position, value.overflow};
+}
+
+}  // namespace gainwise
