@@ -79,7 +79,9 @@ void MemoryPlatform::startTone(int hertz, Duration length) {
   tones_.push_back({hertz, length, now_});
 }
 
-void MemoryPlatform::stopTone() {}
+void MemoryPlatform::stopTone() {
+  ++stops_;
+}
 
 std::string rowPicture(std::span<const Cell> cells, int row, int width) {
   std::string text;

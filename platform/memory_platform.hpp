@@ -47,6 +47,8 @@ class MemoryPlatform final : public Platform {
   const std::vector<std::vector<Cell>>& scrolledOffRows() const { return scrolledOff_; }
   int clearCount() const { return clears_; }
   const std::vector<ToneRecord>& tones() const { return tones_; }
+  int toneStops() const { return stops_; }  // stopTone calls so far
+  bool watchingBreak() const { return onBreak_ != nullptr; }
   std::optional<int> finishedStatus() const { return status_; }
   Instant clock() const { return now_; }
   bool scriptUsedUp() const { return script_.empty(); }
@@ -82,6 +84,7 @@ class MemoryPlatform final : public Platform {
   ScreenView shownView_;
   std::vector<std::vector<Cell>> scrolledOff_;
   int clears_ = 0;
+  int stops_ = 0;
   std::optional<int> status_;
 };
 
