@@ -23,6 +23,9 @@ struct Single {
   }
 };
 
+// Whether a double holds a member of the Single value set (zero only as +0.0).
+bool isSingleValue(double value) noexcept;
+
 // A whole number of magnitude up to 2^24, or another value already in the Single value set.
 // Used for the program's constants (0.5, 1, 10, 20, 100 ...); checked in debug builds.
 Single exactSingle(double value);
