@@ -1,1 +1,82 @@
-// (being written)
+#include "core/program/program.hpp"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "console/print.hpp"
+#include "console/text_screen.hpp"
+#include "console/tones.hpp"
+#include "core/errors.hpp"
+#include "input/line_entry.hpp"
+
+namespace gainwise {
+
+namespace {
+
+constexpr int normalStatus = 0;
+constexpr int failedStatus = 3;
+
+void writeText(std::string_view text) {
+  for (const char c : text) putChar(static_cast<std::uint8_t>(c));
+}
+
+// Four hexadecimal digits, capital letters, leading zeros kept.
+void writeHex4(std::uint16_t value) {
+  constexpr std::string_view digits = "0123456789ABCDEF";
+  std::array<char, 4> text{};
+  for (int shift = 12, i = 0; shift >= 0; shift -= 4, ++i) {
+    text[static_cast<std::size_t>(i)] = digits[(value >> shift) & 0xFu];
+  }
+  writeText({text.data(), text.size()});
+}
+
+// The default error handler: the one-line report on a row of its own.
+void reportFault(const RuntimeFault& fault) {
+  endLine();
+  writeText(runtimeErrorMessage(fault.error));
+  writeText(" at address ");
+  writeHex4(codeBase);
+  writeText(":");
+  writeHex4(fault.place);
+  endLine();
+}
+
+// 1. End the line. 2. Silence the speaker. 3. Give the screen back with the cursor shown.
+// 4. Release the break key. 5. Hand the ending status to the machine.
+int finishRun(Platform& machine, bool failed) {
+  endLine();
+  silenceTones();
+  restoreScreen();
+  machine.watchBreak(nullptr);
+  const int status = failed ? failedStatus : normalStatus;
+  machine.finish(status);
+  return status;
+}
+
+}  // namespace
+
+void startProgram() {
+  // Faults unwind to runProgram unless the input operation is converting a reply, so the
+  // default handler is current as soon as nothing else catches them.
+  initScreen();
+  platform().watchBreak(&noticeBreak);
+}
+
+int runProgram(Platform& machine, void (*application)()) {
+  installPlatform(&machine);
+  bool failed = false;
+  try {
+    try {
+      application();
+    } catch (const RuntimeFault& fault) {
+      reportFault(fault);
+      endProgram(true);
+    }
+  } catch (const ProgramEnd& end) {
+    failed = end.failed;
+  }
+  return finishRun(machine, failed);
+}
+
+}  // namespace gainwise

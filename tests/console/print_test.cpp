@@ -97,6 +97,7 @@ TEST_F(PrintTest, ItemsFitTheRowOrStartTheNextOne) {
        {11, 79}},
       {"tab to column 1", 2, [] { tabTo(1); }, dots(80), dots(80), {11, 1}},
       {"tab to 0", 30, [] { tabTo(0); }, dots(80), dots(80), {11, 1}},
+      {"tab to 0 from column 1", 1, [] { tabTo(0); }, dots(80), dots(80), {10, 1}},
       {"tab to a negative column", 30, [] { tabTo(-32767); }, dots(80), dots(80), {11, 1}},
       {"tab to 81 wraps to 1", 1, [] { tabTo(81); }, dots(80), dots(80), {10, 1}},
       {"tab to 85 wraps to 5", 1, [] { tabTo(85); }, "    " + dots(76), dots(80), {10, 5}},

@@ -1,0 +1,208 @@
+#include "core/program/program.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <string>
+
+#include "console/print.hpp"
+#include "console/text_screen.hpp"
+#include "core/errors.hpp"
+#include "input/line_entry.hpp"
+#include "platform/memory_platform.hpp"
+
+namespace gainwise {
+namespace {
+
+std::string screenRows(int first, int last) {
+  std::string picture;
+  for (int row = first; row <= last; ++row) {
+    if (row > first) picture += '\n';
+    picture += rowPicture(textScreen().cells, row);
+  }
+  return picture;
+}
+
+void downTo(int row) {
+  while (getCursor().row < row) endLine();
+}
+
+struct EndingCase {
+  const char* name;
+  void (*script)(MemoryPlatform&);
+  void (*application)();
+  int status;
+  int firstRow;  // of the picture
+  std::string picture;
+  CursorPosition cursor;
+};
+
+// How each way out of the application leaves the screen and the status.
+TEST(ProgramTest, EveryEndLeavesItsRowsAndItsStatus) {
+  const EndingCase cases[] = {
+      {"normal return",
+       nullptr,
+       [] {
+         startProgram();
+         printString("done");
+       },
+       0,
+       1,
+       "done\n",
+       {2, 1}},
+      {"normal end",
+       nullptr,
+       [] {
+         startProgram();
+         printString("done");
+         endProgram(false);
+       },
+       0,
+       1,
+       "done\n",
+       {2, 1}},
+      {"fault at column 1",
+       nullptr,
+       [] {
+         startProgram();
+         downTo(3);
+         throw RuntimeFault{divisionByZero, 0x0A3C};
+       },
+       3,
+       3,
+       "\nDivision by zero at address 1F4A:0A3C\n\n",
+       {6, 1}},
+      {"fault after text",
+       nullptr,
+       [] {
+         startProgram();
+         printString("abc");
+         throw RuntimeFault{illegalFunctionCall, 0xBEEF};
+       },
+       3,
+       1,
+       "abc\nIllegal function call at address 1F4A:BEEF\n\n",
+       {4, 1}},
+      {"fault without a message",
+       nullptr,
+       [] {
+         startProgram();
+         throw RuntimeFault{RuntimeError{99}, 7};
+       },
+       3,
+       1,
+       "\nUnprintable error at address 1F4A:0007\n\n",
+       {4, 1}},
+      {"fault near the bottom scrolls",
+       nullptr,
+       [] {
+         startProgram();
+         downTo(23);
+         throw RuntimeFault{overflowError, 0x1000};
+       },
+       3,
+       21,
+       "\nOverflow at address 1F4A:1000\n\n\n",
+       {24, 1}},
+      {"failed end without a report",
+       nullptr,
+       [] {
+         startProgram();
+         setColors(2, 0);
+         endProgram(true);
+       },
+       3,
+       1,
+       "\n",
+       {2, 1}},
+      {"break while a line is typed",
+       [](MemoryPlatform& m) {
+         m.typeText("12");
+         m.pressBreak();
+       },
+       [] {
+         startProgram();
+         printString("? ");
+         readLine();
+       },
+       3,
+       1,
+       "? 12\n*Break*\n",
+       {3, 1}},
+  };
+  for (const EndingCase& ending : cases) {
+    SCOPED_TRACE(ending.name);
+    MemoryPlatform machine;
+    if (ending.script != nullptr) ending.script(machine);
+
+    const int status = runProgram(machine, ending.application);
+
+    EXPECT_EQ(status, ending.status);
+    EXPECT_EQ(machine.finishedStatus(), ending.status);
+    const int lastRow =
+        ending.firstRow + static_cast<int>(std::ranges::count(ending.picture, '\n'));
+    EXPECT_EQ(screenRows(ending.firstRow, lastRow), ending.picture);
+    EXPECT_EQ(getCursor(), ending.cursor);
+    EXPECT_EQ(screenRows(25, 25), "");
+  }
+}
+
+TEST(ProgramTest, AFaultFromTheConsoleIsReportedWithItsPlace) {
+  MemoryPlatform machine;
+  const int status = runProgram(machine, [] {
+    startProgram();
+    setColors(32, 0);
+  });
+  EXPECT_EQ(status, 3);
+  EXPECT_TRUE(std::regex_match(screenRows(2, 2),
+                               std::regex("Illegal function call at address 1F4A:[0-9A-F]{4}")))
+      << screenRows(2, 2);
+}
+
+TEST(ProgramTest, TheEndHandsTheMachineBack) {
+  MemoryPlatform machine;
+  static bool watchedWhileRunning = false;
+  static MemoryPlatform* running = nullptr;
+  running = &machine;
+  runProgram(machine, [] {
+    startProgram();
+    watchedWhileRunning = running->watchingBreak();
+    setColors(2, 0);
+    printString("last screen");
+    textScreen().insertMode = true;
+    screenPutChar(7);
+  });
+
+  EXPECT_TRUE(watchedWhileRunning);
+  EXPECT_FALSE(machine.watchingBreak());
+  EXPECT_GE(machine.toneStops(), 1) << "the bell is silenced";
+  const ScreenView& shown = machine.shownView();
+  EXPECT_EQ(screenPicture(shown.cells), "last screen" + std::string(24, '\n'));
+  EXPECT_EQ(shown.cells[0], (Cell{'l', 2})) << "the screen keeps its colours";
+  EXPECT_EQ(shown.cursorRow, 2);
+  EXPECT_EQ(shown.cursorColumn, 1);
+  EXPECT_TRUE(shown.cursorVisible);
+  EXPECT_EQ(shown.cursorTopLine, 6);
+  EXPECT_EQ(shown.cursorBottomLine, 7);
+}
+
+TEST(ProgramTest, StartUpWatchesTheBreakKey) {
+  MemoryPlatform machine;
+  machine.pressBreak();
+  machine.typeText("x");
+  static MemoryPlatform* running = nullptr;
+  static bool noticed = false;
+  running = &machine;
+  runProgram(machine, [] {
+    startProgram();
+    breakPending() = false;
+    running->keyWaiting();  // the break before the key is delivered now
+    noticed = breakPending();
+    breakPending() = false;
+  });
+  EXPECT_TRUE(noticed);
+}
+
+}  // namespace
+}  // namespace gainwise
