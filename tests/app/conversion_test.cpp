@@ -1,0 +1,288 @@
+// The three conversions below the menu, and the layouts that move when replies or numbers are
+// long or are asked again. Each screen is the one the program waits on when the keys run out.
+#include "tests/app/converter_run.hpp"
+
+namespace gainwise::testing {
+namespace {
+
+struct WaitingCase {
+  const char* name;
+  std::string keys;
+  std::string_view screen;
+  int cursorRow;
+  int cursorColumn;
+};
+
+void expectWaitingScreens(std::span<const WaitingCase> cases) {
+  for (const WaitingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ConverterRun run = runConverterWith(c.keys);
+    expectScreen(run.waiting, c.screen);
+    EXPECT_EQ(run.waiting.cursorRow, c.cursorRow);
+    EXPECT_EQ(run.waiting.cursorColumn, c.cursorColumn);
+  }
+}
+
+TEST(Conversion, ResultSentenceAndPause) {
+  const WaitingCase cases[] = {
+      {"voltage 10 and 1", "\r\r1\r10\r1\r", R"(
+╔═════════════════════════════════════════════════════════════════════════════╗
+║                                                                             ║
+║                  Please Choose ► 1. Voltage,                                ║
+║                                  2. Current,                                ║
+║                                  3. Power,                                  ║
+║                                  4. End Program.                            ║
+║                                                                             ║
+║                          Your Choice Is ? 1                                 ║
+║                                                                             ║
+╠═════════════════════════════════════════════════════════════════════════════╣
+║                                                                             ║
+║                          ☼ Voltage Convertion ☼                             ║
+║                                                                             ║
+║   Voltage 2 (V2) = ? 10 Volts             Voltage 1 (V1) = ? 1Volts         ║
+║                                                                             ║
+║                                                                             ║
+║               The  Voltage Ratio  10 / 1 is Equal to  20  DB.               ║
+║                                                                             ║
+╚═════════════════════════════════════════════════════════════════════════════╝
+To Continue press <Enter>?
+
+
+
+
+)",
+       20, 28},
+      {"current 1 and 10", "\r\r2\r1\r10\r", R"(
+╔═════════════════════════════════════════════════════════════════════════════╗
+║                                                                             ║
+║                  Please Choose ► 1. Voltage,                                ║
+║                                  2. Current,                                ║
+║                                  3. Power,                                  ║
+║                                  4. End Program.                            ║
+║                                                                             ║
+║                          Your Choice Is ? 2                                 ║
+║                                                                             ║
+╠═════════════════════════════════════════════════════════════════════════════╣
+║                                                                             ║
+║                          ☼ Current Convertion ☼                             ║
+║                                                                             ║
+║   Current 2 (I2) = ? 1 Amps               Current 1 (I1) = ? 10 Amps        ║
+║                                                                             ║
+║               The  Current Ratio  1 / 10 is Equal to -20  DB.               ║
+║                                                                             ║
+╚═════════════════════════════════════════════════════════════════════════════╝
+To Continue press <Enter>?
+
+
+
+
+
+)",
+       19, 28},
+      {"power 100 and 1", "\r\r3\r100\r1\r", R"(
+╔═════════════════════════════════════════════════════════════════════════════╗
+║                                                                             ║
+║                  Please Choose ► 1. Voltage,                                ║
+║                                  2. Current,                                ║
+║                                  3. Power,                                  ║
+║                                  4. End Program.                            ║
+║                                                                             ║
+║                          Your Choice Is ? 3                                 ║
+║                                                                             ║
+╠═════════════════════════════════════════════════════════════════════════════╣
+║                                                                             ║
+║                          ☼ Power Convertion ☼                               ║
+║                                                                             ║
+║   Power 2 (W1) =  ? 100 Watts             Power 1 (W1) = ? 1 Watts          ║
+║                                                                             ║
+║                                                                             ║
+║               The Power Ratio  100 / 1 is Equal to  20  DB.                 ║
+║                                                                             ║
+╚═════════════════════════════════════════════════════════════════════════════╝
+To Continue press <Enter>?
+
+
+
+
+)",
+       20, 28},
+      {"voltage 2 and 1", "\r\r1\r2\r1\r", R"(
+╔═════════════════════════════════════════════════════════════════════════════╗
+║                                                                             ║
+║                  Please Choose ► 1. Voltage,                                ║
+║                                  2. Current,                                ║
+║                                  3. Power,                                  ║
+║                                  4. End Program.                            ║
+║                                                                             ║
+║                          Your Choice Is ? 1                                 ║
+║                                                                             ║
+╠═════════════════════════════════════════════════════════════════════════════╣
+║                                                                             ║
+║                          ☼ Voltage Convertion ☼                             ║
+║                                                                             ║
+║   Voltage 2 (V2) = ? 2 Volts              Voltage 1 (V1) = ? 1Volts         ║
+║                                                                             ║
+║                                                                             ║
+║               The  Voltage Ratio  2 / 1 is Equal to  6.02  DB.              ║
+║                                                                             ║
+╚═════════════════════════════════════════════════════════════════════════════╝
+To Continue press <Enter>?
+
+
+
+
+)",
+       20, 28},
+  };
+  expectWaitingScreens(cases);
+}
+
+TEST(Conversion, LayoutsThatMove) {
+  const WaitingCase cases[] = {
+      // Asked again below the label: the rest of the menu is a row lower.
+      {"rejected menu reply", "\r\rx\r3\r", R"(
+╔═════════════════════════════════════════════════════════════════════════════╗
+║                                                                             ║
+║                  Please Choose ► 1. Voltage,                                ║
+║                                  2. Current,                                ║
+║                                  3. Power,                                  ║
+║                                  4. End Program.                            ║
+║                                                                             ║
+║                          Your Choice Is ? x?Redo from start
+? 3                                                                           ║
+║                                                                             ║
+╠═════════════════════════════════════════════════════════════════════════════╣
+║                                                                             ║
+║                          ☼ Power Convertion ☼                               ║
+║                                                                             ║
+║   Power 2 (W1) =  ?
+
+
+
+
+
+
+
+
+
+)",
+       15, 23},
+      {"overflowing value", "\r\r1\r1E39\r10\r", R"(
+╔═════════════════════════════════════════════════════════════════════════════╗
+║                                                                             ║
+║                  Please Choose ► 1. Voltage,                                ║
+║                                  2. Current,                                ║
+║                                  3. Power,                                  ║
+║                                  4. End Program.                            ║
+║                                                                             ║
+║                          Your Choice Is ? 1                                 ║
+║                                                                             ║
+╠═════════════════════════════════════════════════════════════════════════════╣
+║                                                                             ║
+║                          ☼ Voltage Convertion ☼                             ║
+║                                                                             ║
+║   Voltage 2 (V2) = ? 1E39Overflow
+?Redo from start
+? 10 Volts                                  Voltage 1 (V1) = ?
+
+
+
+
+
+
+
+
+)",
+       16, 64},
+      // The reply ends in column 79, so the right bar starts a row of its own.
+      {"menu reply up to column 79", "\r\r" + std::string(34, '0') + "2\r", R"(
+╔═════════════════════════════════════════════════════════════════════════════╗
+║                                                                             ║
+║                  Please Choose ► 1. Voltage,                                ║
+║                                  2. Current,                                ║
+║                                  3. Power,                                  ║
+║                                  4. End Program.                            ║
+║                                                                             ║
+║                          Your Choice Is ? 00000000000000000000000000000000002
+                                                                              ║
+║                                                                             ║
+╠═════════════════════════════════════════════════════════════════════════════╣
+║                                                                             ║
+║                          ☼ Current Convertion ☼                             ║
+║                                                                             ║
+║   Current 2 (I2) = ?
+
+
+
+
+
+
+
+
+
+)",
+       15, 24},
+      // The first reply pushes the second label to the next row; the second reply fills
+      // that row to column 80 and the right bar lands on the row after.
+      {"long replies on the input row", "\r\r1\r000000000000010\r000000000001\r",
+       R"(
+╔═════════════════════════════════════════════════════════════════════════════╗
+║                                                                             ║
+║                  Please Choose ► 1. Voltage,                                ║
+║                                  2. Current,                                ║
+║                                  3. Power,                                  ║
+║                                  4. End Program.                            ║
+║                                                                             ║
+║                          Your Choice Is ? 1                                 ║
+║                                                                             ║
+╠═════════════════════════════════════════════════════════════════════════════╣
+║                                                                             ║
+║                          ☼ Voltage Convertion ☼                             ║
+║                                                                             ║
+║   Voltage 2 (V2) = ? 000000000000010 Volts
+                                            Voltage 1 (V1) = ? 000000000001Volts
+                                                                              ║
+║                                                                             ║
+║                                                                             ║
+║               The  Voltage Ratio  10 / 1 is Equal to  20  DB.               ║
+║                                                                             ║
+╚═════════════════════════════════════════════════════════════════════════════╝
+To Continue press <Enter>?
+
+
+)",
+       22, 28},
+      // The result no longer fits after "is Equal to " and starts the next row.
+      {"values in exponent form", "\r\r1\r1.234567E20\r7.6543E-5\r", R"(
+╔═════════════════════════════════════════════════════════════════════════════╗
+║                                                                             ║
+║                  Please Choose ► 1. Voltage,                                ║
+║                                  2. Current,                                ║
+║                                  3. Power,                                  ║
+║                                  4. End Program.                            ║
+║                                                                             ║
+║                          Your Choice Is ? 1                                 ║
+║                                                                             ║
+╠═════════════════════════════════════════════════════════════════════════════╣
+║                                                                             ║
+║                          ☼ Voltage Convertion ☼                             ║
+║                                                                             ║
+║   Voltage 2 (V2) = ? 1.234567E20 Volts    Voltage 1 (V1) = ? 7.6543E-5Volts ║
+║                                                                             ║
+║                                                                             ║
+║               The  Voltage Ratio  1.234567E+20 / 7.6543E-05 is Equal to
+ 484.15  DB.                                                                  ║
+║                                                                             ║
+╚═════════════════════════════════════════════════════════════════════════════╝
+To Continue press <Enter>?
+
+
+
+)",
+       21, 28},
+  };
+  expectWaitingScreens(cases);
+}
+
+}  // namespace
+}  // namespace gainwise::testing

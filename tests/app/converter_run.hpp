@@ -1,0 +1,142 @@
+#pragma once
+// A whole converter run on the in-memory machine, from a script of keys, and what it showed:
+// the screen at the moment the program waited for a key the script no longer had (what the
+// user is looking at), the screen at the end, the cursor and the ending status.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/converter.hpp"
+#include "core/program/program.hpp"
+#include "platform/memory_platform.hpp"
+
+namespace gainwise::testing {
+
+struct ShownScreen {
+  std::vector<Cell> cells;
+  int cursorRow = 0;
+  int cursorColumn = 0;
+};
+
+// The in-memory machine, plus a copy of the display each time the program waits with the
+// script used up. The first such wait is where the scripted session stops.
+class WaitingMachine final : public Platform {
+ public:
+  MemoryPlatform machine;
+  std::optional<ShownScreen> firstWait;
+
+  void showScreen(const ScreenView& view) override { machine.showScreen(view); }
+  void rowScrolledOff(std::span<const Cell> row) override { machine.rowScrolledOff(row); }
+  void screenCleared(const ScreenView& before) override { machine.screenCleared(before); }
+  bool keyWaiting() override { return machine.keyWaiting(); }
+  KeyPress takeKey() override { return machine.takeKey(); }
+  void waitForKey() override {
+    if (!firstWait && machine.scriptUsedUp()) firstWait = shown();
+    machine.waitForKey();
+  }
+  void watchBreak(BreakHandler handler) override { machine.watchBreak(handler); }
+  Instant now() override { return machine.now(); }
+  void sleepUntil(Instant when) override { machine.sleepUntil(when); }
+  void startTone(int hertz, Duration length) override { machine.startTone(hertz, length); }
+  void stopTone() override { machine.stopTone(); }
+  void finish(int status) override { machine.finish(status); }
+
+  ShownScreen shown() const {
+    const ScreenView& view = machine.shownView();
+    return {machine.shownCells(), view.cursorRow, view.cursorColumn};
+  }
+};
+
+struct ConverterRun {
+  ShownScreen waiting;  // at the first wait past the script; empty if there was none
+  ShownScreen atEnd;    // the display after the program ended
+  int status = -1;
+  std::optional<int> finishedStatus;
+  int clears = 0;
+  std::size_t rowsScrolledOff = 0;
+  std::string firstScrolledOffRow;  // as UTF-8, trailing blanks trimmed
+};
+
+// Types the keys (text bytes, "\r" for Enter) and runs the converter to its end. A script that
+// runs out ends the program with a break at the next key read.
+inline ConverterRun runConverterWith(std::string_view keys) {
+  WaitingMachine wrapper;
+  wrapper.machine.typeText(keys);
+  ConverterRun run;
+  run.status = runProgram(wrapper, runConverter);
+  if (wrapper.firstWait) run.waiting = *wrapper.firstWait;
+  run.atEnd = wrapper.shown();
+  run.finishedStatus = wrapper.machine.finishedStatus();
+  run.clears = wrapper.machine.clearCount();
+  const auto& scrolledOff = wrapper.machine.scrolledOffRows();
+  run.rowsScrolledOff = scrolledOff.size();
+  if (!scrolledOff.empty()) {
+    run.firstScrolledOffRow =
+        rowPicture(scrolledOff.front(), 1, static_cast<int>(scrolledOff.front().size()));
+  }
+  return run;
+}
+
+// Key scripts that lead to the screens under test.
+inline constexpr std::string_view pastTitleAndNotice = "\r\r";
+
+// A golden picture is written as a raw string literal that starts on the line after its
+// opening quote: 25 rows, trailing blanks left out.
+inline std::string golden(std::string_view literal) {
+  if (!literal.empty() && literal.front() == '\n') literal.remove_prefix(1);
+  return std::string(literal);
+}
+
+// The place of a fault differs with every build of the program, so pictures show it masked.
+inline std::string maskFaultPlace(std::string picture) {
+  static const std::regex place(" at address ([0-9A-F]{4}):[0-9A-F]{4}");
+  return std::regex_replace(picture, place, " at address $1:....");
+}
+
+inline std::string pictureOf(const ShownScreen& screen) {
+  return maskFaultPlace(screenPicture(screen.cells));
+}
+
+// The attributes of each row as runs: "2x79 7x1" is 79 cells of attribute 2, then one of 7.
+inline std::vector<std::string> attributeRuns(const ShownScreen& screen) {
+  constexpr auto width = static_cast<std::size_t>(screenColumns);
+  std::vector<std::string> rows;
+  for (std::size_t first = 0; first + width <= screen.cells.size(); first += width) {
+    std::string runs;
+    std::size_t column = 0;
+    while (column < width) {
+      const std::uint8_t attribute = screen.cells[first + column].attribute;
+      std::size_t length = 0;
+      for (; column < width && screen.cells[first + column].attribute == attribute; ++column) {
+        ++length;
+      }
+      if (!runs.empty()) runs += ' ';
+      runs += std::to_string(attribute) + "x" + std::to_string(length);
+    }
+    rows.push_back(runs);
+  }
+  return rows;
+}
+
+// Green on black in every cell: every screen after the first clear is drawn in these colours.
+inline std::vector<std::string> allGreen() {
+  return std::vector<std::string>(screenRows, "2x80");
+}
+
+// Compares the characters through the pictures (shown in full when they differ) and the
+// attributes row by row.
+inline void expectScreen(const ShownScreen& screen, std::string_view goldenLiteral,
+                         const std::vector<std::string>& attributes = allGreen()) {
+  ASSERT_EQ(screen.cells.size(), std::size_t{screenRows * screenColumns});
+  const std::string expected = golden(goldenLiteral);
+  const std::string actual = pictureOf(screen);
+  EXPECT_TRUE(actual == expected) << "shown:\n" << actual << "\nexpected:\n" << expected;
+  EXPECT_EQ(attributeRuns(screen), attributes);
+}
+
+}  // namespace gainwise::testing
