@@ -11,10 +11,14 @@ namespace {
 
 constexpr double ticksPerSecond = 582.6;
 
-// When the tone sounding now runs out; empty when none sounds.
-std::optional<Instant>& currentToneEnd() {
-  static std::optional<Instant> end;
-  return end;
+struct ToneState {
+  std::optional<Instant> end;  // when the tone sounding now runs out; empty when none sounds
+  unsigned silences = 0;       // tells a waiting playTone that its tone was forgotten
+};
+
+ToneState& toneState() {
+  static ToneState state;
+  return state;
 }
 
 }  // namespace
@@ -25,18 +29,25 @@ Duration toneLength(int ticks) {
 
 void playTone(int hertz, int ticks) {
   // 1. Let a tone still sounding run out, so tones never overlap or cut each other short.
-  // 2. Start the new one and return; it sounds on in the background.
+  // 2. A silence during that wait (the break key) forgets this tone too.
+  // 3. Start the new one and return; it sounds on in the background.
   Platform& machine = platform();
-  std::optional<Instant>& end = currentToneEnd();
-  if (end && machine.now() < *end) machine.sleepUntil(*end);
+  ToneState& state = toneState();
+  if (state.end && machine.now() < *state.end) {
+    const unsigned silencesBefore = state.silences;
+    machine.sleepUntil(*state.end);
+    if (state.silences != silencesBefore) return;
+  }
   const Duration length = toneLength(ticks);
   machine.startTone(hertz, length);
-  end = machine.now() + length;
+  state.end = machine.now() + length;
 }
 
 void silenceTones() {
+  ToneState& state = toneState();
   platform().stopTone();
-  currentToneEnd().reset();
+  state.end.reset();
+  ++state.silences;
 }
 
 }  // namespace gainwise

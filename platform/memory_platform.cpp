@@ -71,7 +71,15 @@ void MemoryPlatform::waitForKey() {
   if (script_.empty() && onBreak_ != nullptr) onBreak_();
 }
 
+void MemoryPlatform::pressBreakDuringNextSleep() {
+  breakDuringSleep_ = true;
+}
+
 void MemoryPlatform::sleepUntil(Instant when) {
+  if (breakDuringSleep_) {
+    breakDuringSleep_ = false;
+    if (onBreak_ != nullptr) onBreak_();
+  }
   if (when > now_) now_ = when;
 }
 

@@ -39,6 +39,7 @@ class MemoryPlatform final : public Platform {
   void pressExtended(std::uint8_t scanCode);  // character code 0
   void pressBreak();                          // the break key, between two keys
   void letTimePass(Duration span);            // the user pauses before the next key
+  void pressBreakDuringNextSleep();           // the break key while the program waits for time
   // Once the script is used up, waitForKey reports a break, as the end of input does.
 
   // --- What the machine shows ---
@@ -85,6 +86,7 @@ class MemoryPlatform final : public Platform {
   std::vector<std::vector<Cell>> scrolledOff_;
   int clears_ = 0;
   int stops_ = 0;
+  bool breakDuringSleep_ = false;
   std::optional<int> status_;
 };
 

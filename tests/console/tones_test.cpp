@@ -91,5 +91,17 @@ TEST_F(ToneTest, SilenceStopsTheToneWithoutWaiting) {
   EXPECT_EQ(machine.clock(), Instant{});
 }
 
+TEST_F(ToneTest, ABreakWhileWaitingForgetsTheToneNotYetStarted) {
+  machine.watchBreak([] { silenceTones(); });
+  screenPutChar(7);
+  machine.pressBreakDuringNextSleep();
+  playTone(1000, 32);
+  playTone(500, 32);  // the next sound after the break plays at once
+  const Instant brokeAt = machine.clock();
+  EXPECT_EQ(machine.tones(), (std::vector<ToneRecord>{{800, toneLength(128), Instant{}},
+                                                      {500, toneLength(32), brokeAt}}));
+  machine.watchBreak(nullptr);
+}
+
 }  // namespace
 }  // namespace gainwise
