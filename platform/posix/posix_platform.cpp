@@ -1,1 +1,61 @@
-// (being written)
+#include "platform/posix/posix_platform.hpp"
+
+#include <csignal>
+#include <cstdio>
+#include <exception>
+
+#include "platform/posix/output.hpp"
+#include "platform/posix/posix_machine.hpp"
+
+namespace gainwise::posix {
+
+namespace {
+
+// The exit status of a session that could not write its output any more.
+constexpr int outputLostStatus = 1;
+// The exit status of a fault inside the program itself.
+constexpr int internalFaultStatus = 70;
+
+// Runs the session; every way out passes the machine's destructor, which hands the terminal
+// back. Returns the exit status, or the signal to die of.
+struct Outcome {
+  int status = 0;
+  int signal = 0;
+};
+
+Outcome runSession(int (*session)(Platform& machine)) {
+  try {
+    PosixMachine machine(setupOfThisProcess());
+    installPlatform(&machine);
+    session(machine);  // the ending status stays inside: the process exit status is 0
+    installPlatform(nullptr);
+    return {};
+  } catch (const SessionEnd& end) {
+    installPlatform(nullptr);
+    return {0, end.signal};
+  } catch (const OutputLost&) {
+    installPlatform(nullptr);
+    return {outputLostStatus, 0};
+  } catch (const std::exception& fault) {
+    installPlatform(nullptr);
+    std::fprintf(stderr, "gainwise: %s\n", fault.what());
+  } catch (...) {
+    installPlatform(nullptr);
+    std::fprintf(stderr, "gainwise: unexpected fault\n");
+  }
+  return {internalFaultStatus, 0};
+}
+
+}  // namespace
+
+int runOnThisMachine(int (*session)(Platform& machine)) {
+  const Outcome outcome = runSession(session);
+  if (outcome.signal != 0) {
+    // Die of SIGTERM or SIGHUP as the sender expects, the terminal already handed back.
+    std::signal(outcome.signal, SIG_DFL);
+    std::raise(outcome.signal);
+  }
+  return outcome.status;
+}
+
+}  // namespace gainwise::posix

@@ -1,0 +1,98 @@
+#include "platform/posix/glyphs.hpp"
+
+#include <langinfo.h>
+
+#include <cctype>
+#include <clocale>
+#include <cstdlib>
+
+#include "platform/cp437.hpp"
+
+namespace gainwise::posix {
+
+namespace {
+
+// Codes 0..31, then 128..255.
+constexpr std::string_view lowStandIns = " @@v***.#o#mfdd*><|!PS_|^v><L-^v";
+constexpr std::string_view highStandIns =
+    "CueaaaaceeeiiiAA"
+    "EaAooouuyOUcLYPf"
+    "aiounNao?--?"
+    "?!<>"
+    "###|++++++|+++++"
+    "++++-++++++++=++"
+    "+++++++++++#####"
+    "aBGpSsutFOOd8fen"
+    "=+><()/~o..vn2# ";
+
+bool containsNoCase(std::string_view text, std::string_view part) {
+  for (std::size_t at = 0; at + part.size() <= text.size(); ++at) {
+    bool same = true;
+    for (std::size_t i = 0; i < part.size() && same; ++i) {
+      same = std::tolower(static_cast<unsigned char>(text[at + i])) ==
+             std::tolower(static_cast<unsigned char>(part[i]));
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
+// The locale variable in force for the character type, as the C library chooses it.
+std::string_view localeVariable() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return "C";
+}
+
+}  // namespace
+
+GlyphSet glyphSetOfCodeset(std::string_view codeset) noexcept {
+  if (containsNoCase(codeset, "utf-8") || containsNoCase(codeset, "utf8")) return GlyphSet::utf8;
+  if (containsNoCase(codeset, "437")) return GlyphSet::cp437;
+  return GlyphSet::ascii;
+}
+
+GlyphSet glyphSetOfEnvironment() {
+  // The C library knows the character set of an installed locale; a locale that is not
+  // installed still names its character set, which the terminal was set up for.
+  const char* before = std::setlocale(LC_CTYPE, nullptr);
+  const std::string kept = before != nullptr ? before : "C";
+  GlyphSet glyphs = glyphSetOfCodeset(localeVariable());
+  if (std::setlocale(LC_CTYPE, "") != nullptr) glyphs = glyphSetOfCodeset(nl_langinfo(CODESET));
+  std::setlocale(LC_CTYPE, kept.c_str());
+  return glyphs;
+}
+
+char asciiStandIn(std::uint8_t code) noexcept {
+  if (code < 32) return lowStandIns[code];
+  if (code == 127) return '^';
+  if (code < 128) return static_cast<char>(code);
+  return highStandIns[code - 128u];
+}
+
+void appendGlyph(std::string& out, std::uint8_t code, GlyphSet glyphs) {
+  switch (glyphs) {
+    case GlyphSet::utf8:
+      if (code >= 32 && code < 127) {
+        out.push_back(static_cast<char>(code));
+      } else {
+        appendUtf8(out, cp437ToUnicode(code));
+      }
+      return;
+    case GlyphSet::cp437:
+      // Below 32, DEL and 128..159 a terminal may act on the byte as a control.
+      if (code < 32 || (code >= 127 && code < 160)) {
+        out.push_back(asciiStandIn(code));
+      } else {
+        out.push_back(static_cast<char>(code));
+      }
+      return;
+    case GlyphSet::ascii:
+      out.push_back(asciiStandIn(code));
+      return;
+  }
+}
+
+}  // namespace gainwise::posix

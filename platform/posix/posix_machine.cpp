@@ -1,0 +1,243 @@
+#include "platform/posix/posix_machine.hpp"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/posix/output.hpp"
+#include "platform/posix/text_output.hpp"
+
+namespace gainwise::posix {
+
+namespace {
+
+bool isLinuxConsoleName(const char* term) {
+  return term != nullptr && std::strncmp(term, "linux", 5) == 0;
+}
+
+KeyDecoderOptions keyOptionsOf(const MachineSetup& setup) {
+  KeyDecoderOptions options;
+  options.encoding = setup.style.glyphs == GlyphSet::cp437 ? KeyEncoding::cp437 : KeyEncoding::utf8;
+  options.lineFeedIsEnter = !setup.inputIsTerminal;
+  return options;
+}
+
+int pollMilliseconds(std::optional<Duration> timeout) {
+  if (!timeout) return -1;
+  const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(*timeout).count();
+  return static_cast<int>(std::clamp<long long>(milliseconds, 0, 60'000));
+}
+
+}  // namespace
+
+MachineSetup setupOfThisProcess() {
+  MachineSetup setup;
+  setup.inputIsTerminal = isatty(setup.inputFd) == 1;
+  setup.outputIsTerminal = isatty(setup.outputFd) == 1;
+  setup.style.glyphs = glyphSetOfEnvironment();
+  const char* noColour = std::getenv("NO_COLOR");
+  setup.style.colours = noColour == nullptr || *noColour == '\0';
+  setup.style.linuxConsoleCursor = isLinuxConsoleName(std::getenv("TERM"));
+  return setup;
+}
+
+PosixMachine::PosixMachine(const MachineSetup& setup)
+    : setup_(setup),
+      keys_(setup.inputFd, keyOptionsOf(setup)),
+      tones_(setup.outputIsTerminal ? setup.outputFd : -1,
+             setup.outputIsTerminal ? setup.outputFd : -1) {
+  if (setup_.inputIsTerminal) raw_.emplace(setup_.inputFd);
+  takeTerminal();
+}
+
+PosixMachine::~PosixMachine() {
+  disarmRescue();
+  handTerminalBack();
+}
+
+void PosixMachine::takeTerminal() {
+  if (raw_) raw_->enter();
+  if (setup_.outputIsTerminal) {
+    checkSize();
+    out_.clear();
+    appendTakeOver(out_, shown_);
+    send(out_);
+    if (haveView_ || tooSmall_) repaint();
+  }
+  // What a crash leaves: the terminal's modes and colours back, the shell's line below.
+  std::string rescue;
+  if (setup_.outputIsTerminal) {
+    appendCursorPosition(rescue, screenRows, 1);
+    rescue += "\r\n";
+    appendHandBack(rescue, setup_.style);
+  }
+  armRescue(setup_.outputFd, rescue, raw_ ? raw_->fd() : -1, raw_ ? raw_->found() : termios{});
+}
+
+void PosixMachine::handTerminalBack() {
+  if (setup_.outputIsTerminal) {
+    std::string bytes;
+    if (!finished_) {
+      appendLeaveBelow(bytes, shown_);
+    } else if (haveView_ && !tooSmall_ &&
+               (shown_.cursorRow != view_.cursorRow || shown_.cursorColumn != view_.cursorColumn)) {
+      appendCursorPosition(bytes, view_.cursorRow, view_.cursorColumn);
+    }
+    appendHandBack(bytes, setup_.style);
+    writeIfPossible(setup_.outputFd, bytes);
+  }
+  if (raw_) raw_->leave();
+}
+
+void PosixMachine::send(const std::string& bytes) {
+  if (!bytes.empty()) writeAll(setup_.outputFd, bytes);
+}
+
+bool PosixMachine::serviceSignals() {
+  SignalFlags& flags = signalFlags();
+  drainWakeups();
+  if (const int signal = takeFlag(flags.leaveNow)) throw SessionEnd{signal};
+  if (takeFlag(flags.suspend) != 0) suspend();
+  if (takeFlag(flags.continued) != 0) {
+    // Stopped and continued by someone else: the modes and the screen may be anything.
+    takeTerminal();
+  }
+  if (takeFlag(flags.resized) != 0 && setup_.outputIsTerminal) {
+    checkSize();
+    repaint();
+  }
+  if (takeFlag(flags.breakKey) != 0 && onBreak_ != nullptr) {
+    onBreak_();
+    return true;
+  }
+  return false;
+}
+
+void PosixMachine::suspend() {
+  // 1. Hand the terminal back as at the end, 2. stop, 3. take it again and draw it all.
+  disarmRescue();
+  handTerminalBack();
+  stopThisProcess();
+  takeTerminal();
+}
+
+void PosixMachine::checkSize() {
+  const WindowSize size = windowSize(setup_.outputFd);
+  tooSmall_ = size.columns < screenColumns || size.rows < screenRows;
+}
+
+void PosixMachine::repaint() {
+  out_.clear();
+  if (tooSmall_) {
+    const WindowSize size = windowSize(setup_.outputFd);
+    appendTooSmall(out_, shown_, size.columns, size.rows);
+  } else {
+    // Every row drawn where it belongs; the rest of the window erased, nothing scrolled.
+    out_ += "\x1b[0m\x1b[H\x1b[J";
+    forgetShadow(shown_);
+    shown_.cursorRow = 1;
+    shown_.cursorColumn = 1;
+    if (haveView_) appendChanges(out_, view_, shown_, setup_.style);
+  }
+  send(out_);
+}
+
+void PosixMachine::keepView(const ScreenView& view) {
+  viewCells_.assign(view.cells.begin(), view.cells.end());
+  view_ = view;
+  view_.cells = viewCells_;
+  haveView_ = true;
+}
+
+void PosixMachine::showScreen(const ScreenView& view) {
+  serviceSignals();
+  keepView(view);
+  if (!setup_.outputIsTerminal || tooSmall_) return;
+  out_.clear();
+  appendChanges(out_, view_, shown_, setup_.style);
+  send(out_);
+}
+
+void PosixMachine::rowScrolledOff(std::span<const Cell> row) {
+  if (setup_.outputIsTerminal) return;
+  out_.clear();
+  appendTextRow(out_, row, setup_.style.glyphs);
+  send(out_);
+}
+
+void PosixMachine::screenCleared(const ScreenView& before) {
+  if (setup_.outputIsTerminal) return;
+  out_.clear();
+  appendTextScreen(out_, before.cells, before.width, setup_.style.glyphs);
+  send(out_);
+}
+
+bool PosixMachine::keyWaiting() {
+  serviceSignals();
+  if (tooSmall_) return false;  // held until the whole screen can be seen
+  if (!keys_.keyReady()) keys_.readWaiting();
+  return keys_.keyReady();
+}
+
+KeyPress PosixMachine::takeKey() {
+  if (!keys_.keyReady()) keys_.readWaiting();
+  return keys_.takeKey();
+}
+
+void PosixMachine::waitForKey() {
+  while (true) {
+    if (serviceSignals()) return;
+    if (!tooSmall_) {
+      if (!keys_.keyReady()) keys_.readWaiting();
+      if (keys_.keyReady()) return;
+      if (keys_.exhausted()) {
+        // The end of the input is the break key.
+        if (onBreak_ == nullptr) throw SessionEnd{};
+        onBreak_();
+        return;
+      }
+    }
+    waitForEvent(tooSmall_ ? std::nullopt : keys_.timeToComplete(), !tooSmall_);
+  }
+}
+
+void PosixMachine::waitForEvent(std::optional<Duration> timeout, bool watchInput) {
+  std::array<pollfd, 2> sources{{{signalFlags().wakeRead, POLLIN, 0}, {-1, POLLIN, 0}}};
+  if (watchInput) sources[1].fd = keys_.fd();
+  poll(sources.data(), sources.size(), pollMilliseconds(timeout));
+}
+
+Instant PosixMachine::now() {
+  return std::chrono::duration_cast<Instant>(Clock::now() - start_);
+}
+
+void PosixMachine::sleepUntil(Instant when) {
+  while (true) {
+    if (serviceSignals()) return;
+    const Duration left = when - now();
+    if (left <= Duration::zero()) return;
+    waitForEvent(left, false);
+  }
+}
+
+void PosixMachine::startTone(int hertz, Duration length) {
+  tones_.start(hertz, length);
+}
+
+void PosixMachine::stopTone() {
+  tones_.stop();
+}
+
+void PosixMachine::finish(int status) {
+  finished_ = status;
+  if (setup_.outputIsTerminal || !haveView_) return;
+  out_.clear();
+  appendTextScreen(out_, view_.cells, view_.width, setup_.style.glyphs);
+  send(out_);
+}
+
+}  // namespace gainwise::posix

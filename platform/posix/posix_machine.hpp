@@ -1,0 +1,81 @@
+#pragma once
+// The Platform on a POSIX machine: the terminal (or pipes) as the PC's display, keyboard,
+// speaker and break key.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.hpp"
+#include "platform/posix/key_reader.hpp"
+#include "platform/posix/renderer.hpp"
+#include "platform/posix/signals.hpp"
+#include "platform/posix/terminal_modes.hpp"
+#include "platform/posix/tones.hpp"
+
+namespace gainwise::posix {
+
+// SIGTERM or SIGHUP (the signal), or an input that ended with nobody watching for the break
+// (0): the session leaves at once, through every destructor.
+struct SessionEnd {
+  int signal = 0;
+};
+
+struct MachineSetup {
+  int inputFd = 0;
+  int outputFd = 1;
+  bool inputIsTerminal = false;
+  bool outputIsTerminal = false;
+  RenderStyle style;
+};
+
+// How this process was started: which ends are terminals, the locale's glyphs, NO_COLOR.
+MachineSetup setupOfThisProcess();
+
+class PosixMachine final : public Platform {
+ public:
+  explicit PosixMachine(const MachineSetup& setup);
+  ~PosixMachine() override;
+
+  void showScreen(const ScreenView& view) override;
+  void rowScrolledOff(std::span<const Cell> row) override;
+  void screenCleared(const ScreenView& before) override;
+  bool keyWaiting() override;
+  KeyPress takeKey() override;
+  void waitForKey() override;
+  void watchBreak(BreakHandler handler) override { onBreak_ = handler; }
+  Instant now() override;
+  void sleepUntil(Instant when) override;
+  void startTone(int hertz, Duration length) override;
+  void stopTone() override;
+  void finish(int status) override;
+
+ private:
+  // Acts on the signals that came since the last call; true if the break handler ran.
+  bool serviceSignals();
+  void takeTerminal();
+  void handTerminalBack();
+  void suspend();
+  void checkSize();
+  void repaint();
+  void keepView(const ScreenView& view);
+  void waitForEvent(std::optional<Duration> timeout, bool watchInput);
+  void send(const std::string& bytes);
+
+  MachineSetup setup_;
+  SignalWatch signals_;
+  std::optional<RawMode> raw_;
+  KeyReader keys_;
+  ToneOutput tones_;
+  TerminalShadow shown_;
+  std::vector<Cell> viewCells_;
+  ScreenView view_;
+  bool haveView_ = false;
+  bool tooSmall_ = false;
+  BreakHandler onBreak_ = nullptr;
+  std::optional<int> finished_;
+  Clock::time_point start_ = Clock::now();
+  std::string out_;
+};
+
+}  // namespace gainwise::posix

@@ -1,0 +1,185 @@
+#include "platform/posix/renderer.hpp"
+
+#include <string_view>
+
+namespace gainwise::posix {
+
+namespace {
+
+// PC colour numbers in ANSI order: the PC has blue at 1 and red at 4, ANSI the other way.
+constexpr std::array<int, 8> ansiOfPcColour = {0, 4, 2, 6, 1, 5, 3, 7};
+// Rewriting a few unchanged cells is shorter than moving the cursor past them.
+constexpr int longestRewrite = 4;
+
+void appendNumber(std::string& out, int number) {
+  if (number >= 10) appendNumber(out, number / 10);
+  out.push_back(static_cast<char>('0' + number % 10));
+}
+
+// SGR for an attribute, sending only the parts that differ from the attribute in force.
+void appendColours(std::string& out, int attribute, int before) {
+  const int foreground = attribute & 0x0F;
+  const int background = (attribute >> 4) & 0x07;
+  const bool blink = (attribute & 0x80) != 0;
+  const bool fresh = before < 0;
+  std::string parameters;
+  const auto add = [&parameters](int value) {
+    if (!parameters.empty()) parameters.push_back(';');
+    appendNumber(parameters, value);
+  };
+  if (fresh) add(0);
+  if (fresh || (before & 0x0F) != foreground) {
+    add((foreground < 8 ? 30 : 90) + ansiOfPcColour[static_cast<std::size_t>(foreground & 7)]);
+  }
+  if (fresh || ((before >> 4) & 0x07) != background) {
+    add(40 + ansiOfPcColour[static_cast<std::size_t>(background)]);
+  }
+  if (blink && (fresh || (before & 0x80) == 0)) add(5);
+  if (!blink && !fresh && (before & 0x80) != 0) add(25);
+  out += "\x1b[";
+  out += parameters;
+  out.push_back('m');
+}
+
+bool needsDrawing(const TerminalShadow::ShownCell& shown, Cell wanted, bool colours) {
+  if (!shown.known || shown.cell.code != wanted.code) return true;
+  return colours && shown.cell.attribute != wanted.attribute;
+}
+
+void moveTo(std::string& out, TerminalShadow& shown, int row, int column) {
+  appendCursorPosition(out, row, column);
+  shown.cursorRow = row;
+  shown.cursorColumn = column;
+}
+
+void drawCell(std::string& out, TerminalShadow& shown, int row, int column, Cell cell,
+              const RenderStyle& style) {
+  if (style.colours && shown.attribute != cell.attribute) {
+    appendColours(out, cell.attribute, shown.attribute);
+    shown.attribute = cell.attribute;
+  }
+  appendGlyph(out, cell.code, style.glyphs);
+  shown.cells[static_cast<std::size_t>((row - 1) * screenColumns + column - 1)] = {cell, true};
+  // At the last column the cursor stays put (autowrap is off); trust no terminal on that.
+  shown.cursorColumn = column < screenColumns ? column + 1 : 0;
+  if (shown.cursorColumn == 0) shown.cursorRow = 0;
+}
+
+void drawRowChanges(std::string& out, const ScreenView& view, TerminalShadow& shown, int row,
+                    const RenderStyle& style) {
+  const auto first = static_cast<std::size_t>((row - 1) * view.width);
+  for (int column = 1; column <= screenColumns && column <= view.width; ++column) {
+    const Cell wanted = view.cells[first + static_cast<std::size_t>(column - 1)];
+    const auto at = static_cast<std::size_t>((row - 1) * screenColumns + column - 1);
+    if (!needsDrawing(shown.cells[at], wanted, style.colours)) continue;
+    const int gap = column - shown.cursorColumn;
+    if (shown.cursorRow == row && gap > 0 && gap <= longestRewrite) {
+      for (int skipped = shown.cursorColumn; skipped < column; ++skipped) {
+        drawCell(out, shown, row, skipped,
+                 view.cells[first + static_cast<std::size_t>(skipped - 1)], style);
+      }
+    } else if (shown.cursorRow != row || gap != 0) {
+      moveTo(out, shown, row, column);
+    }
+    drawCell(out, shown, row, column, wanted, style);
+  }
+}
+
+void appendCursorShape(std::string& out, int shape, const RenderStyle& style) {
+  if (style.linuxConsoleCursor) {
+    out += shape == 1 ? "\x1b[?4c" : "\x1b[?2c";  // lower half, underline
+  } else {
+    out += shape == 1 ? "\x1b[1 q" : "\x1b[3 q";  // blinking block, blinking underline
+  }
+}
+
+}  // namespace
+
+void appendCursorPosition(std::string& out, int row, int column) {
+  out += "\x1b[";
+  if (row != 1 || column != 1) appendNumber(out, row);
+  if (column != 1) {
+    out.push_back(';');
+    appendNumber(out, column);
+  }
+  out.push_back('H');
+}
+
+void forgetShadow(TerminalShadow& shown) noexcept {
+  shown = TerminalShadow{};
+}
+
+void appendTakeOver(std::string& out, TerminalShadow& shown) {
+  out += "\x1b[?7l\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
+  forgetShadow(shown);
+  shown.cursorRow = 1;
+  shown.cursorColumn = 1;
+  shown.cursorVisible = 0;
+}
+
+void appendChanges(std::string& out, const ScreenView& view, TerminalShadow& shown,
+                   const RenderStyle& style) {
+  // 1. Hide a cursor that is to be hidden before drawing, so it does not run along the rows.
+  if (!view.cursorVisible && shown.cursorVisible != 0) {
+    out += "\x1b[?25l";
+    shown.cursorVisible = 0;
+  }
+  // 2. The cells that differ, row by row.
+  for (int row = 1; row <= screenRows && row <= view.rows; ++row) {
+    drawRowChanges(out, view, shown, row, style);
+  }
+  if (!view.cursorVisible) return;
+  // 3. The cursor last: where the key goes, in its shape, shown.
+  if (shown.cursorRow != view.cursorRow || shown.cursorColumn != view.cursorColumn) {
+    moveTo(out, shown, view.cursorRow, view.cursorColumn);
+  }
+  const int shape = view.cursorTopLine < 6 ? 1 : 0;
+  if (shown.cursorShape != shape) {
+    appendCursorShape(out, shape, style);
+    shown.cursorShape = shape;
+  }
+  if (shown.cursorVisible != 1) {
+    out += "\x1b[?25h";
+    shown.cursorVisible = 1;
+  }
+}
+
+void appendHandBack(std::string& out, const RenderStyle& style) {
+  out += "\x1b[0m";
+  out += style.linuxConsoleCursor ? "\x1b[?0c" : "\x1b[0 q";
+  out += "\x1b[?25h\x1b[?7h";
+}
+
+void appendLeaveBelow(std::string& out, const TerminalShadow& shown) {
+  int lastRow = 0;
+  for (int row = 1; row <= screenRows; ++row) {
+    for (int column = 1; column <= screenColumns; ++column) {
+      const auto& cell =
+          shown.cells[static_cast<std::size_t>((row - 1) * screenColumns + column - 1)];
+      if (cell.known && cell.cell.code != ' ' && cell.cell.code != 0) lastRow = row;
+    }
+  }
+  if (lastRow == 0) {
+    appendCursorPosition(out, 1, 1);
+    return;
+  }
+  appendCursorPosition(out, lastRow, 1);
+  out += "\r\n";
+}
+
+void appendTooSmall(std::string& out, TerminalShadow& shown, int columns, int rows) {
+  std::string line = "Please make this window at least 80 x 25 (it is ";
+  appendNumber(line, columns);
+  line += " x ";
+  appendNumber(line, rows);
+  line += ").";
+  if (columns > 0 && line.size() > static_cast<std::size_t>(columns)) {
+    line.resize(static_cast<std::size_t>(columns));
+  }
+  out += "\x1b[?25l\x1b[0m\x1b[H\x1b[J";
+  out += line;
+  forgetShadow(shown);
+  shown.cursorVisible = 0;
+}
+
+}  // namespace gainwise::posix

@@ -1,0 +1,53 @@
+#pragma once
+// The screen onto a terminal: the bytes that make the terminal show a ScreenView, written as
+// a difference to what it shows already. Pure: the caller writes the bytes.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.hpp"
+#include "platform/posix/glyphs.hpp"
+
+namespace gainwise::posix {
+
+struct RenderStyle {
+  GlyphSet glyphs = GlyphSet::utf8;
+  bool colours = true;              // off with NO_COLOR
+  bool linuxConsoleCursor = false;  // the Linux console sets its cursor shape its own way
+};
+
+// What the terminal shows, as far as the program knows. Anything unknown is drawn anew.
+struct TerminalShadow {
+  struct ShownCell {
+    Cell cell;
+    bool known = false;
+  };
+  std::array<ShownCell, screenRows * screenColumns> cells{};
+  int cursorRow = 0;  // 0: unknown
+  int cursorColumn = 0;
+  int attribute = -1;      // the colours in force, -1 unknown
+  int cursorVisible = -1;  // -1 unknown
+  int cursorShape = -1;    // 0 underline, 1 block, -1 unknown
+};
+
+// Forget everything: the next changes draw the whole screen.
+void forgetShadow(TerminalShadow& shown) noexcept;
+
+// Autowrap off, cursor hidden, colours reset, the terminal cleared.
+void appendTakeOver(std::string& out, TerminalShadow& shown);
+// Draws what differs between the view and the shadow, then places and shapes the cursor.
+void appendChanges(std::string& out, const ScreenView& view, TerminalShadow& shown,
+                   const RenderStyle& style);
+// Colours reset, the cursor in its default shape and shown, autowrap on again.
+void appendHandBack(std::string& out, const RenderStyle& style);
+// The cursor to the start of the row below the last row that shows something, so that what
+// the shell prints next stands below the last screen.
+void appendLeaveBelow(std::string& out, const TerminalShadow& shown);
+// The one line shown while the window is smaller than the screen.
+void appendTooSmall(std::string& out, TerminalShadow& shown, int columns, int rows);
+
+// Cursor position: ESC [ row ; column H, short forms where they apply.
+void appendCursorPosition(std::string& out, int row, int column);
+
+}  // namespace gainwise::posix

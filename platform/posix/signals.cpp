@@ -1,0 +1,177 @@
+#include "platform/posix/signals.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+
+namespace gainwise::posix {
+
+namespace {
+
+constexpr std::array<int, 6> watchedSignals = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH};
+constexpr std::array<int, 4> fatalSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+
+// Everything a signal handler may touch: set before the handlers exist, read-only in them.
+struct Rescue {
+  volatile std::sig_atomic_t armed = 0;
+  int outputFd = -1;
+  int modesFd = -1;
+  termios modes{};
+  std::array<char, 128> bytes{};
+  std::size_t length = 0;
+};
+
+struct SignalState {
+  SignalFlags flags;
+  Rescue rescue;
+  std::array<struct sigaction, watchedSignals.size()> previous{};
+  std::array<struct sigaction, fatalSignals.size()> previousFatal{};
+  struct sigaction previousPipe {};
+};
+
+SignalState& signalState() {
+  static SignalState state;
+  return state;
+}
+
+void wakeUp() noexcept {
+  const int saved = errno;
+  const char byte = 1;
+  [[maybe_unused]] const auto written = write(signalState().flags.wakeWrite, &byte, 1);
+  errno = saved;
+}
+
+void noteSignal(int signal) {
+  SignalFlags& flags = signalState().flags;
+  switch (signal) {
+    case SIGINT:
+      flags.breakKey = 1;
+      break;
+    case SIGTERM:
+    case SIGHUP:
+      flags.leaveNow = signal;
+      break;
+    case SIGTSTP:
+      flags.suspend = 1;
+      break;
+    case SIGCONT:
+      flags.continued = 1;
+      break;
+    case SIGWINCH:
+      flags.resized = 1;
+      break;
+    default:
+      break;
+  }
+  wakeUp();
+}
+
+void rescueAndDie(int signal) {
+  Rescue& rescue = signalState().rescue;
+  if (rescue.armed != 0) {
+    rescue.armed = 0;
+    [[maybe_unused]] const auto written =
+        write(rescue.outputFd, rescue.bytes.data(), rescue.length);
+    if (rescue.modesFd >= 0) tcsetattr(rescue.modesFd, TCSANOW, &rescue.modes);
+  }
+  std::signal(signal, SIG_DFL);
+  raise(signal);
+}
+
+void install(int signal, void (*handler)(int), struct sigaction& previous) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(signal, &action, &previous);
+}
+
+}  // namespace
+
+SignalFlags& signalFlags() {
+  return signalState().flags;
+}
+
+int takeFlag(volatile std::sig_atomic_t& flag) noexcept {
+  const int value = flag;
+  if (value != 0) flag = 0;
+  return value;
+}
+
+void drainWakeups() noexcept {
+  std::array<char, 64> sink{};
+  while (read(signalFlags().wakeRead, sink.data(), sink.size()) > 0) {
+  }
+}
+
+SignalWatch::SignalWatch() {
+  SignalState& state = signalState();
+  state.flags = {};
+  std::array<int, 2> ends{};
+  if (pipe(ends.data()) == 0) {
+    for (const int end : ends) {
+      fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
+      fcntl(end, F_SETFD, FD_CLOEXEC);
+    }
+    state.flags.wakeRead = ends[0];
+    state.flags.wakeWrite = ends[1];
+  }
+  for (std::size_t i = 0; i < watchedSignals.size(); ++i) {
+    install(watchedSignals[i], noteSignal, state.previous[i]);
+  }
+  for (std::size_t i = 0; i < fatalSignals.size(); ++i) {
+    install(fatalSignals[i], rescueAndDie, state.previousFatal[i]);
+  }
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, &state.previousPipe);
+}
+
+SignalWatch::~SignalWatch() {
+  SignalState& state = signalState();
+  disarmRescue();
+  for (std::size_t i = 0; i < watchedSignals.size(); ++i) {
+    sigaction(watchedSignals[i], &state.previous[i], nullptr);
+  }
+  for (std::size_t i = 0; i < fatalSignals.size(); ++i) {
+    sigaction(fatalSignals[i], &state.previousFatal[i], nullptr);
+  }
+  sigaction(SIGPIPE, &state.previousPipe, nullptr);
+  close(state.flags.wakeRead);
+  close(state.flags.wakeWrite);
+  state.flags.wakeRead = state.flags.wakeWrite = -1;
+}
+
+void armRescue(int outputFd, std::string_view bytes, int modesFd, const termios& modes) noexcept {
+  Rescue& rescue = signalState().rescue;
+  rescue.armed = 0;
+  rescue.outputFd = outputFd;
+  rescue.modesFd = modesFd;
+  rescue.modes = modes;
+  rescue.length = std::min(bytes.size(), rescue.bytes.size());
+  std::copy_n(bytes.begin(), rescue.length, rescue.bytes.begin());
+  rescue.armed = 1;
+}
+
+void disarmRescue() noexcept {
+  signalState().rescue.armed = 0;
+}
+
+void stopThisProcess() noexcept {
+  // 1. The default action of SIGTSTP stops the process; 2. the handler comes back once it
+  //    runs again, and the SIGCONT that woke it is no news to the caller.
+  struct sigaction ours {};
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, &ours);
+  raise(SIGTSTP);
+  sigaction(SIGTSTP, &ours, nullptr);
+  signalFlags().continued = 0;
+}
+
+}  // namespace gainwise::posix

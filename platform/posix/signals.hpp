@@ -1,0 +1,50 @@
+#pragma once
+// Signals as flags. The handlers only note what came and wake the main loop through a pipe;
+// everything else happens in the program's own calls. The fatal signals are the exception:
+// their handler hands the terminal back with async-signal-safe calls and dies of the signal.
+
+#include <termios.h>
+
+#include <csignal>
+#include <string_view>
+
+namespace gainwise::posix {
+
+struct SignalFlags {
+  volatile std::sig_atomic_t breakKey = 0;   // SIGINT
+  volatile std::sig_atomic_t leaveNow = 0;   // SIGTERM or SIGHUP: the signal number
+  volatile std::sig_atomic_t suspend = 0;    // SIGTSTP
+  volatile std::sig_atomic_t continued = 0;  // SIGCONT
+  volatile std::sig_atomic_t resized = 0;    // SIGWINCH
+  int wakeRead = -1;                         // readable after any signal
+  int wakeWrite = -1;
+};
+
+// The flags of the one process.
+SignalFlags& signalFlags();
+
+// Takes a flag: its value, and 0 left behind.
+int takeFlag(volatile std::sig_atomic_t& flag) noexcept;
+// Empties the wake-up pipe.
+void drainWakeups() noexcept;
+
+// Installs the handlers (and ignores SIGPIPE, so a closed output is an error of write) for
+// its lifetime; puts back what was there before.
+class SignalWatch {
+ public:
+  SignalWatch();
+  ~SignalWatch();
+  SignalWatch(const SignalWatch&) = delete;
+  SignalWatch& operator=(const SignalWatch&) = delete;
+};
+
+// What a fatal signal does before the process dies: write these bytes to outputFd and set
+// these modes on modesFd (-1: none). Kept in fixed storage the handler can read.
+void armRescue(int outputFd, std::string_view bytes, int modesFd, const termios& modes) noexcept;
+void disarmRescue() noexcept;
+
+// Stops the process as the terminal's suspend key does, and returns once it continues. The
+// caller has handed the terminal back first.
+void stopThisProcess() noexcept;
+
+}  // namespace gainwise::posix

@@ -1,0 +1,18 @@
+#pragma once
+// The screen as plain text, for output that is not a terminal: what a person would have seen,
+// as lines without escape sequences, trailing blanks trimmed.
+
+#include <span>
+#include <string>
+
+#include "platform/platform.hpp"
+#include "platform/posix/glyphs.hpp"
+
+namespace gainwise::posix {
+
+// One row and its line end.
+void appendTextRow(std::string& out, std::span<const Cell> row, GlyphSet glyphs);
+// The rows of a screen down to its last row that is not blank.
+void appendTextScreen(std::string& out, std::span<const Cell> cells, int width, GlyphSet glyphs);
+
+}  // namespace gainwise::posix
