@@ -26,7 +26,7 @@ void writeHex4(std::uint16_t value) {
   constexpr std::string_view digits = "0123456789ABCDEF";
   std::array<char, 4> text{};
   for (int shift = 12, i = 0; shift >= 0; shift -= 4, ++i) {
-    text[static_cast<std::size_t>(i)] = digits[(value >> shift) & 0xFu];
+    text[static_cast<std::size_t>(i)] = digits[static_cast<std::size_t>((value >> shift) & 0xF)];
   }
   writeText({text.data(), text.size()});
 }

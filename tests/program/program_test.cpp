@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <string>
 
 #include "console/print.hpp"
@@ -155,9 +154,12 @@ TEST(ProgramTest, AFaultFromTheConsoleIsReportedWithItsPlace) {
     setColors(32, 0);
   });
   EXPECT_EQ(status, 3);
-  EXPECT_TRUE(std::regex_match(screenRows(2, 2),
-                               std::regex("Illegal function call at address 1F4A:[0-9A-F]{4}")))
-      << screenRows(2, 2);
+  const std::string report = screenRows(2, 2);
+  const std::string prefix = "Illegal function call at address 1F4A:";
+  ASSERT_EQ(report.size(), prefix.size() + 4) << report;
+  EXPECT_EQ(report.substr(0, prefix.size()), prefix);
+  EXPECT_EQ(report.find_first_not_of("0123456789ABCDEF", prefix.size()), std::string::npos)
+      << report;
 }
 
 TEST(ProgramTest, TheEndHandsTheMachineBack) {
