@@ -137,6 +137,35 @@ To Continue press <Enter>?
   expectWaitingScreens(cases);
 }
 
+TEST(Conversion, ResultRowShowsTheValuesAsStoredAndTheDecibelsInHundredths) {
+  struct Case {
+    std::string_view keys;
+    int resultRow;
+    std::string_view row;
+  };
+  const Case cases[] = {
+      {"\r\r1\r-10\r-1\r", 17,
+       "║               The  Voltage Ratio -10 /-1 is Equal to  20  DB.               ║"},
+      {"\r\r1\r3\r3\r", 17,
+       "║               The  Voltage Ratio  3 / 3 is Equal to  0  DB.                 ║"},
+      {"\r\r3\r10.00\r1\r", 17,
+       "║               The Power Ratio  10 / 1 is Equal to  10  DB.                  ║"},
+      {"\r\r3\r2\r1\r", 17,
+       "║               The Power Ratio  2 / 1 is Equal to  3.01  DB.                 ║"},
+      {"\r\r2\r1\r2\r", 16,
+       "║               The  Current Ratio  1 / 2 is Equal to -6.02  DB.              ║"},
+      {"\r\r2\r5\r7\r", 16,
+       "║               The  Current Ratio  5 / 7 is Equal to -2.92  DB.              ║"},
+      {"\r\r3\r1E-30\r1\r", 17,
+       "║               The Power Ratio  1E-30 / 1 is Equal to -300  DB.              ║"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const ConverterRun run = runConverterWith(c.keys);
+    EXPECT_EQ(rowPicture(run.waiting.cells, c.resultRow), c.row) << pictureOf(run.waiting);
+  }
+}
+
 TEST(Conversion, LayoutsThatMove) {
   const WaitingCase cases[] = {
       // Asked again below the label: the rest of the menu is a row lower.
