@@ -1,0 +1,161 @@
+// The renderer: the exact bytes for a change, the PC palette, and that no cell's contents ever
+// reach the terminal as a control.
+#include "platform/posix/renderer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace gainwise::posix {
+namespace {
+
+struct Screen {
+  std::vector<Cell> cells = std::vector<Cell>(screenRows * screenColumns, Cell{' ', 2});
+  ScreenView view() const {
+    ScreenView shown;
+    shown.cells = cells;
+    shown.cursorVisible = true;
+    return shown;
+  }
+  void put(int row, int column, std::string_view text, std::uint8_t attribute = 2) {
+    for (const char c : text) {
+      cells[static_cast<std::size_t>((row - 1) * screenColumns + column - 1)] = {
+          static_cast<std::uint8_t>(c), attribute};
+      ++column;
+    }
+  }
+};
+
+// A terminal that already shows the screen with the cursor at row 8, column 17.
+struct Drawn {
+  Screen screen;
+  TerminalShadow shown;
+  RenderStyle style;
+  Drawn() {
+    screen.put(8, 1, "Your Choice Is ? ");
+    std::string ignored;
+    appendTakeOver(ignored, shown);
+    ScreenView view = screen.view();
+    view.cursorRow = 8;
+    view.cursorColumn = 17;
+    appendChanges(ignored, view, shown, style);
+  }
+  std::string change(int cursorRow, int cursorColumn, int cursorTop = 6) {
+    ScreenView view = screen.view();
+    view.cursorRow = cursorRow;
+    view.cursorColumn = cursorColumn;
+    view.cursorTopLine = cursorTop;
+    std::string bytes;
+    appendChanges(bytes, view, shown, style);
+    return bytes;
+  }
+};
+
+TEST(Renderer, sendsOnlyWhatChanged) {
+  struct Row {
+    const char* what;
+    int row, column;
+    std::string text;
+    std::uint8_t attribute;
+    int cursorRow, cursorColumn, cursorTop;
+    std::string bytes;
+  };
+  const std::vector<Row> rows = {
+      {"nothing changed", 8, 1, "Y", 2, 8, 17, 6, ""},
+      {"a typed character at the cursor", 8, 17, "5", 2, 8, 18, 6, "5"},
+      {"a character elsewhere", 10, 5, "X", 2, 8, 17, 6, "\x1b[10;5HX\x1b[8;17H"},
+      {"a short gap is rewritten", 8, 19, "9", 2, 8, 20, 6, "  9"},
+      {"new colours: yellow on blue", 8, 17, "A", 0x1E, 8, 18, 6, "\x1b[93;44mA"},
+      {"blinking", 8, 17, "A", 0x82, 8, 18, 6, "\x1b[5mA"},
+      {"insert mode: block cursor", 8, 1, "Y", 2, 8, 17, 4, "\x1b[1 q"},
+  };
+  for (const Row& row : rows) {
+    Drawn terminal;
+    terminal.screen.put(row.row, row.column, row.text, row.attribute);
+    EXPECT_EQ(terminal.change(row.cursorRow, row.cursorColumn, row.cursorTop), row.bytes)
+        << row.what;
+  }
+}
+
+TEST(Renderer, reordersThePcPaletteIntoAnsiColours) {
+  struct Row {
+    std::uint8_t attribute;
+    std::string sgr;
+  };
+  const std::vector<Row> rows = {
+      {0x07, "\x1b[0;37;40m"},  // light grey on black
+      {0x01, "\x1b[0;34;40m"},  // PC 1 is blue
+      {0x04, "\x1b[0;31;40m"},  // PC 4 is red
+      {0x06, "\x1b[0;33;40m"},  // brown
+      {0x0C, "\x1b[0;91;40m"},  // light red, bright
+      {0x0F, "\x1b[0;97;40m"},  // bright white
+      {0x10, "\x1b[0;30;44m"},  // black on blue
+      {0x40, "\x1b[0;30;41m"},  // black on red
+      {0x8A, "\x1b[0;92;40;5m"},
+  };
+  for (const Row& row : rows) {
+    Screen screen;
+    screen.cells[0] = {'x', row.attribute};
+    TerminalShadow shown;
+    std::string bytes;
+    appendTakeOver(bytes, shown);
+    bytes.clear();
+    appendChanges(bytes, screen.view(), shown, {});
+    EXPECT_EQ(bytes.substr(0, bytes.find('x')), row.sgr) << int(row.attribute);
+  }
+}
+
+// Our own sequences, ESC [ parameters final; anything else below 32 or DEL is a leak.
+std::string controlsLeaked(const std::string& bytes) {
+  std::string leaked;
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(bytes[at]);
+    if (byte == 0x1b && at + 1 < bytes.size() && bytes[at + 1] == '[') {
+      at += 2;
+      while (at < bytes.size() && (bytes[at] < 0x40 || bytes[at] > 0x7e)) ++at;
+    } else if (byte < 32 || byte == 127) {
+      leaked += std::to_string(byte) + " ";
+    }
+  }
+  return leaked;
+}
+
+TEST(Renderer, neverSendsACellAsAControl) {
+  Screen screen;
+  for (int code = 0; code < 256; ++code) {
+    screen.cells[static_cast<std::size_t>(code)] = {static_cast<std::uint8_t>(code), 2};
+  }
+  for (const GlyphSet glyphs : {GlyphSet::utf8, GlyphSet::cp437, GlyphSet::ascii}) {
+    TerminalShadow shown;
+    std::string bytes;
+    appendChanges(bytes, screen.view(), shown, {glyphs, true, false});
+    EXPECT_EQ(controlsLeaked(bytes), "") << int(glyphs);
+    if (glyphs == GlyphSet::cp437) {
+      EXPECT_EQ(bytes.find('\x9b'), std::string::npos);  // a C1 CSI on 8-bit terminals
+    }
+  }
+}
+
+TEST(Renderer, sendsNoColourWhenAskedNotTo) {
+  Screen screen;
+  screen.put(3, 3, "Hi", 0x1E);
+  TerminalShadow shown;
+  std::string bytes;
+  appendChanges(bytes, screen.view(), shown, {GlyphSet::utf8, false, false});
+  EXPECT_EQ(bytes.find('m'), std::string::npos);
+}
+
+TEST(Renderer, leavesTheCursorBelowTheLastRowThatShowsSomething) {
+  Screen screen;
+  screen.put(12, 1, "last words");
+  TerminalShadow shown;
+  std::string bytes;
+  appendChanges(bytes, screen.view(), shown, {});
+  bytes.clear();
+  appendLeaveBelow(bytes, shown);
+  EXPECT_EQ(bytes, "\x1b[12H\r\n");
+}
+
+}  // namespace
+}  // namespace gainwise::posix

@@ -1,0 +1,67 @@
+// Text for output that is not a terminal, and the glyphs for each kind of locale.
+#include "platform/posix/text_output.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace gainwise::posix {
+namespace {
+
+std::vector<Cell> cellsOf(const std::vector<std::string>& rows, int width) {
+  std::vector<Cell> cells(rows.size() * static_cast<std::size_t>(width), Cell{' ', 2});
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    for (std::size_t column = 0; column < rows[row].size(); ++column) {
+      cells[row * static_cast<std::size_t>(width) + column].code =
+          static_cast<std::uint8_t>(rows[row][column]);
+    }
+  }
+  return cells;
+}
+
+TEST(TextOutput, writesTheRowsDownToTheLastThatIsNotBlankWithoutTrailingBlanks) {
+  const std::vector<std::string> rows = {"\xc9\xcd\xbb",
+                                         "\xba"
+                                         "a \x0f  ",
+                                         "",
+                                         "x   ",
+                                         "",
+                                         "\0"};
+  const std::vector<Cell> cells = cellsOf(rows, 8);
+  struct Row {
+    GlyphSet glyphs;
+    std::string text;
+  };
+  const std::vector<Row> expected = {
+      {GlyphSet::utf8, "╔═╗\n║a ☼\n\nx\n"},
+      {GlyphSet::ascii, "+=+\n|a *\n\nx\n"},
+      {GlyphSet::cp437,
+       "\xc9\xcd\xbb\n\xba"
+       "a *\n\nx\n"},
+  };
+  for (const Row& row : expected) {
+    std::string text;
+    appendTextScreen(text, cells, 8, row.glyphs);
+    EXPECT_EQ(text, row.text) << int(row.glyphs);
+  }
+}
+
+TEST(Glyphs, choosesTheGlyphsByTheLocalesCharacterSet) {
+  struct Row {
+    const char* codeset;
+    GlyphSet glyphs;
+  };
+  const std::vector<Row> rows = {
+      {"UTF-8", GlyphSet::utf8},
+      {"C.utf8", GlyphSet::utf8},
+      {"en_US.UTF-8", GlyphSet::utf8},
+      {"IBM437", GlyphSet::cp437},
+      {"ANSI_X3.4-1968", GlyphSet::ascii},
+      {"ISO-8859-1", GlyphSet::ascii},
+      {"C", GlyphSet::ascii},
+  };
+  for (const Row& row : rows) EXPECT_EQ(glyphSetOfCodeset(row.codeset), row.glyphs) << row.codeset;
+}
+
+}  // namespace
+}  // namespace gainwise::posix
