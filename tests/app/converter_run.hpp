@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,10 +91,22 @@ inline std::string golden(std::string_view literal) {
   return std::string(literal);
 }
 
+// The report's " at address " and the code base, before the place of the fault.
+inline constexpr std::string_view addressLead = " at address 1F4A:";
+
+// The second group after " at address ", or empty when the screen shows no report.
+inline std::string faultPlace(std::string_view picture) {
+  const std::size_t lead = picture.find(addressLead);
+  if (lead == std::string_view::npos) return {};
+  return std::string(picture.substr(lead + addressLead.size(), 4));
+}
+
 // The place of a fault differs with every build of the program, so pictures show it masked.
 inline std::string maskFaultPlace(std::string picture) {
-  static const std::regex place(" at address ([0-9A-F]{4}):[0-9A-F]{4}");
-  return std::regex_replace(picture, place, " at address $1:....");
+  if (const std::size_t lead = picture.find(addressLead); lead != std::string::npos) {
+    picture.replace(lead + addressLead.size(), 4, "....");
+  }
+  return picture;
 }
 
 inline std::string pictureOf(const ShownScreen& screen) {

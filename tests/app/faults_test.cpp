@@ -1,7 +1,6 @@
 // The ends of a conversion that go wrong: the arithmetic's fault report below the input rows,
 // the place of each fault, and the ending status.
 #include <map>
-#include <regex>
 #include <set>
 
 #include "tests/app/converter_run.hpp"
@@ -139,15 +138,6 @@ Overflow at address 1F4A:....
   }
 }
 
-// The second group of " at address " in the report.
-std::string faultPlace(const ConverterRun& run) {
-  static const std::regex address(" at address 1F4A:([0-9A-F]{4})");
-  const std::string picture = screenPicture(run.atEnd.cells);
-  std::smatch match;
-  if (!std::regex_search(picture, match, address)) return "none";
-  return match[1];
-}
-
 TEST(ConversionFaults, EachPlaceReportsItsOwnAddress) {
   struct Case {
     std::string_view keys;
@@ -164,8 +154,8 @@ TEST(ConversionFaults, EachPlaceReportsItsOwnAddress) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.place);
     const ConverterRun run = runConverterWith(c.keys);
-    const std::string address = faultPlace(run);
-    ASSERT_NE(address, "none") << pictureOf(run.atEnd);
+    const std::string address = faultPlace(screenPicture(run.atEnd.cells));
+    ASSERT_EQ(address.size(), 4u) << pictureOf(run.atEnd);
     const auto [known, added] = addressOfPlace.emplace(c.place, address);
     EXPECT_EQ(known->second, address) << "the same place reports the same address";
   }
