@@ -8,6 +8,8 @@
 
 namespace gainwise::app {
 
+// Every Place::current() below marks a spot of its own in the program, so each step of each
+// conversion reports its own place when it faults.
 const ConversionKind voltageConversion{
     .heading = " Voltage Convertion ",
     .secondLabel = "Voltage 2 (V2) = ",
