@@ -131,17 +131,12 @@ void PosixMachine::checkSize() {
 }
 
 void PosixMachine::repaint() {
+  const WindowSize size = windowSize(setup_.outputFd);
   out_.clear();
   if (tooSmall_) {
-    const WindowSize size = windowSize(setup_.outputFd);
     appendTooSmall(out_, shown_, size.columns, size.rows);
-  } else {
-    // Every row drawn where it belongs; the rest of the window erased, nothing scrolled.
-    out_ += "\x1b[0m\x1b[H\x1b[J";
-    forgetShadow(shown_);
-    shown_.cursorRow = 1;
-    shown_.cursorColumn = 1;
-    if (haveView_) appendChanges(out_, view_, shown_, setup_.style);
+  } else if (haveView_) {
+    appendRepaint(out_, view_, shown_, setup_.style, size.columns, size.rows);
   }
   send(out_);
 }

@@ -167,6 +167,23 @@ void appendLeaveBelow(std::string& out, const TerminalShadow& shown) {
   out += "\r\n";
 }
 
+void appendRepaint(std::string& out, const ScreenView& view, TerminalShadow& shown,
+                   const RenderStyle& style, int columns, int rows) {
+  out += "\x1b[0m";
+  if (columns > screenColumns) {
+    for (int row = 1; row <= screenRows; ++row) {
+      appendCursorPosition(out, row, screenColumns + 1);
+      out += "\x1b[K";
+    }
+  }
+  if (rows > screenRows) {
+    appendCursorPosition(out, screenRows + 1, 1);
+    out += "\x1b[J";
+  }
+  forgetShadow(shown);
+  appendChanges(out, view, shown, style);
+}
+
 void appendTooSmall(std::string& out, TerminalShadow& shown, int columns, int rows) {
   std::string line = "Please make this window at least 80 x 25 (it is ";
   appendNumber(line, columns);
@@ -176,8 +193,14 @@ void appendTooSmall(std::string& out, TerminalShadow& shown, int columns, int ro
   if (columns > 0 && line.size() > static_cast<std::size_t>(columns)) {
     line.resize(static_cast<std::size_t>(columns));
   }
-  out += "\x1b[?25l\x1b[0m\x1b[H\x1b[J";
+  // Row by row, so that the terminal does not take it for a clear screen to keep in history.
+  out += "\x1b[?25l\x1b[0m\x1b[H";
   out += line;
+  out += "\x1b[K";
+  for (int row = 2; row <= rows; ++row) {
+    appendCursorPosition(out, row, 1);
+    out += "\x1b[K";
+  }
   forgetShadow(shown);
   shown.cursorVisible = 0;
 }

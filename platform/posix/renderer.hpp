@@ -44,6 +44,11 @@ void appendHandBack(std::string& out, const RenderStyle& style);
 // The cursor to the start of the row below the last row that shows something, so that what
 // the shell prints next stands below the last screen.
 void appendLeaveBelow(std::string& out, const TerminalShadow& shown);
+// The whole view drawn anew in a window of this size, and the window beyond it erased. Every
+// row is placed absolutely and nothing is cleared as a whole, so no terminal pushes a copy of
+// the screen into its scrollback.
+void appendRepaint(std::string& out, const ScreenView& view, TerminalShadow& shown,
+                   const RenderStyle& style, int columns, int rows);
 // The one line shown while the window is smaller than the screen.
 void appendTooSmall(std::string& out, TerminalShadow& shown, int columns, int rows);
 

@@ -1,0 +1,243 @@
+#!/usr/bin/env bash
+# The built program in a real terminal: a private tmux server at 80 x 25, keys sent as tmux
+# sends them, the screen read back with its colours and cursor, and after every way out the
+# terminal's modes compared with those found at start.
+#   terminal_test.sh <gainwise> <case>
+set -euo pipefail
+program=$1
+case=$2
+command -v tmux >/dev/null || exit 77
+
+work=$(mktemp -d)
+server="gainwise-test-$$-$case"
+tm() { tmux -L "$server" -f /dev/null "$@"; }
+cleanup() {
+  tm kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL ($case): $*" >&2
+  echo "--- screen:" >&2
+  tm capture-pane -p >&2 || true
+  exit 1
+}
+
+# Starts the program in a pane; the shell around it notes the modes before and after, the exit
+# status, and then prints NEXT where its next line would go. $1: how stdout is redirected.
+start() {
+  local redirect=${1:-}
+  cat >"$work/run" <<RUN
+stty -g >"$work/before"
+LC_ALL=C.UTF-8 ${GAINWISE_ENV:-} "$program" $redirect
+echo \$? >"$work/status"
+stty -g >"$work/after"
+printf NEXT
+sleep 600
+RUN
+  tm new-session -d -x 80 -y 25 "sh $work/run"
+  wait_for "Gainwise Power"
+  wait_for_raw
+}
+
+# Keys sent before the program has taken the terminal would be cooked by the line discipline.
+wait_for_raw() {
+  for _ in $(seq 200); do
+    stty -a -F "$(tm display -p '#{pane_tty}')" 2>/dev/null | grep -q -- '-icanon' && return 0
+    sleep 0.05
+  done
+  fail "the terminal never went raw"
+}
+
+screen() { tm capture-pane -p; }
+row() { screen | sed -n "${1}p"; }
+cursor() { tm display -p '#{cursor_y} #{cursor_x} #{cursor_flag}'; }
+program_pid() { ps -o pid= --ppid "$(tm display -p '#{pane_pid}')" | head -n 1 | tr -d ' '; }
+keys() {
+  tm send-keys "$@"
+  sleep 0.15 # more than the Esc wait, so that keys sent apart arrive apart
+}
+
+wait_for() {
+  for _ in $(seq 200); do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.05
+  done
+  fail "never showed: $1"
+}
+
+wait_for_end() {
+  for _ in $(seq 200); do
+    [ -s "$work/status" ] && return 0
+    sleep 0.05
+  done
+  fail "the program did not end"
+}
+
+# The modes are those found at start, and the shell's next line (after what the shell itself
+# says, if anything) stands right below the last screen's last row.
+expect_handed_back() {
+  local status=$1 last_row=$2 last_text=$3 shell_says=${4:-}
+  wait_for_end
+  wait_for NEXT
+  [ "$(cat "$work/status")" = "$status" ] || fail "exit status $(cat "$work/status"), not $status"
+  cmp -s "$work/before" "$work/after" || fail "modes changed: $(cat "$work/before") / $(cat "$work/after")"
+  [ "$(row "$last_row")" = "$last_text" ] || fail "row $last_row is '$(row "$last_row")'"
+  local next=$((last_row + 1))
+  if [ -n "$shell_says" ]; then
+    [ "$(row "$next")" = "$shell_says" ] || fail "row $next is '$(row "$next")'"
+    next=$((next + 1))
+  fi
+  [ "$(row "$next")" = NEXT ] || fail "the shell's line is not on row $next"
+}
+
+pause_reply() { row 24 | sed 's/^To Continue Press <ENTER>\. ?//; s/^ //'; }
+
+case $case in
+  title)
+    start
+    tm capture-pane -p -e | head -n 1 | grep -qF $'\e[32m\e[40m╔═══' || fail "row 1 is not green on black"
+    [ "$(row 1)" = "╔$(printf '═%.0s' $(seq 77))╗" ] || fail "row 1: $(row 1)"
+    [ "$(cursor)" = "23 29 1" ] || fail "cursor at $(cursor), not on the pause prompt"
+    keys Enter
+    wait_for "☼ Thank You Enjoy! ☼"
+    ;;
+  conversion)
+    start
+    keys Enter; keys Enter; keys 1 Enter; keys 10 Enter; keys 1 Enter
+    wait_for "is Equal to"
+    [ "$(row 17)" = "║               The  Voltage Ratio  10 / 1 is Equal to  20  DB.               ║" ] ||
+      fail "result row: $(row 17)"
+    keys Enter; keys 4 Enter; keys Enter
+    expect_handed_back 0 23 "?"
+    [ "$(row 20)" = "║                      Thank you for using this program                       ║" ] ||
+      fail "the last screen is gone"
+    ;;
+  editor-keys)
+    start
+    # Each row: the keys as tmux sends them, and the reply they leave on the pause prompt.
+    while IFS='|' read -r sent expected; do
+      for key in $sent; do keys "$key"; done
+      [ "$(pause_reply)" = "$expected" ] || fail "$sent gave '$(pause_reply)', not '$expected'"
+      keys Escape
+      [ "$(pause_reply)" = "" ] || fail "Escape left '$(pause_reply)'"
+    done <<'TABLE'
+a b c Left Left X|aXc
+a b c Left Left IC X|aXbc
+a b c d Left Left BSpace|acd
+a b c d Left Left DC|abd
+a b c d Left Left C-End|ab
+a b c d Left Left Home End e|abcde
+a b Up Down F1 PgUp M-a|ab
+a b Left Right Right c|abc
+TABLE
+    ;;
+  ctrl-c)
+    start
+    keys 1 2 C-c
+    expect_handed_back 0 23 "*Break*"
+    [ "$(row 22)" = "To Continue Press <ENTER>. ? 12" ] || fail "row 22: $(row 22)"
+    ;;
+  sigint)
+    start
+    kill -INT "$(program_pid)"
+    expect_handed_back 0 23 "*Break*"
+    ;;
+  sigterm | sighup)
+    start
+    signal=${case#sig}
+    kill -"${signal^^}" "$(program_pid)"
+    status=$((128 + $(kill -l "${signal^^}")))
+    # Nothing printed: the shell's own word on the signal comes right below the last screen.
+    shell_says=Terminated
+    [ "$signal" = hup ] && shell_says=Hangup
+    expect_handed_back "$status" 23 "To Continue Press <ENTER>. ?" "$shell_says"
+    ;;
+  resize)
+    start
+    keys a b
+    tm resize-window -x 100 -y 30
+    sleep 0.3
+    [ "$(tm display -p '#{history_size}')" = 0 ] || fail "the repaint pushed rows into the scrollback"
+    [ "$(pause_reply)" = "ab" ] || fail "after growing the reply is '$(pause_reply)'"
+    tm resize-window -x 60 -y 20
+    wait_for "Please make this window at least 80 x 25"
+    keys c # held until the screen fits
+    tm resize-window -x 80 -y 25
+    wait_for "Gainwise Power"
+    [ "$(row 1)" = "╔$(printf '═%.0s' $(seq 77))╗" ] || fail "row 1 after the resize: $(row 1)"
+    [ "$(pause_reply)" = "abc" ] || fail "after the resize the reply is '$(pause_reply)'"
+    [ "$(cursor)" = "23 32 1" ] || fail "cursor at $(cursor)"
+    ;;
+  suspend)
+    # Suspending needs a shell with job control, as a person has.
+    tm new-session -d -x 80 -y 25 "env PS1='$ ' bash --norc --noprofile -i"
+    sleep 0.3
+    tm send-keys "stty -g >$work/before; LC_ALL=C.UTF-8 $program" Enter
+    wait_for "Gainwise Power"
+    wait_for_raw
+    keys C-z
+    wait_for "Stopped"
+    keys "fg" Enter
+    wait_for "Gainwise Power"
+    [ "$(row 1)" = "╔$(printf '═%.0s' $(seq 77))╗" ] || fail "row 1 after fg: $(row 1)"
+    wait_for_raw
+    keys Enter
+    wait_for "☼ Thank You Enjoy! ☼"
+    keys C-c
+    wait_for "*Break*"
+    # A list stopped half-way is not resumed by fg, so the shell is asked afresh.
+    tm send-keys "stty -g >$work/after" Enter
+    for _ in $(seq 100); do [ -s "$work/after" ] && break; sleep 0.05; done
+    cmp -s "$work/before" "$work/after" || fail "modes changed"
+    ;;
+  fault)
+    start
+    keys Enter; keys Enter; keys 1 Enter; keys 10 Enter; keys 0 Enter
+    wait_for "Division by zero at address"
+    expect_handed_back 0 18 ""
+    row 17 | grep -q "^Division by zero at address 1F4A:[0-9A-F]\{4\}$" || fail "report: $(row 17)"
+    ;;
+  no-colour)
+    GAINWISE_ENV="NO_COLOR=1" start
+    ! tm capture-pane -p -e | grep -q $'\e\[3[0-7]m' || fail "colours were sent"
+    ;;
+  full-output)
+    cat >"$work/run" <<RUN
+stty -g >"$work/before"
+LC_ALL=C.UTF-8 "$program" >/dev/full
+echo \$? >"$work/status"
+stty -g >"$work/after"
+printf NEXT
+sleep 600
+RUN
+    tm new-session -d -x 80 -y 25 "sh $work/run"
+    wait_for_raw
+    keys Enter
+    wait_for_end
+    [ "$(cat "$work/status")" = 1 ] || fail "exit status $(cat "$work/status"), not 1"
+    cmp -s "$work/before" "$work/after" || fail "modes changed"
+    ;;
+  closed-pipe)
+    cat >"$work/run" <<RUN
+stty -g >"$work/before"
+LC_ALL=C.UTF-8 "$program" | head -n 1 >"$work/first"
+echo \$? >"$work/status"
+stty -g >"$work/after"
+printf NEXT
+sleep 600
+RUN
+    tm new-session -d -x 80 -y 25 "sh $work/run"
+    wait_for_raw
+    keys Enter
+    keys Enter
+    wait_for_end
+    cmp -s "$work/before" "$work/after" || fail "modes changed"
+    [ "$(cat "$work/first")" = "╔$(printf '═%.0s' $(seq 77))╗" ] || fail "first line: $(cat "$work/first")"
+    ;;
+  *)
+    fail "no such case"
+    ;;
+esac
+echo "ok: $case"
