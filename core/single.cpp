@@ -46,7 +46,7 @@ Single roundToSingle(double exact, const Place& where) {
   return Single{std::bit_cast<double>(rounded | (bits & signBit))};
 }
 
-Single add(Single a, Single b, const Place& where) {
+Single singleExact::add(Single a, Single b, const Place& where) {
   // 1., 2. A zero's exponent field is 0, far below that of every other Single, so the rule for
   // operands more than 24 binades apart also returns the other operand when one is zero.
   const int fieldA = exponentField(a.value);
@@ -57,7 +57,7 @@ Single add(Single a, Single b, const Place& where) {
   return roundToSingle(a.value + b.value, where);
 }
 
-Single multiply(Single a, Single b, const Place& where) {
+Single singleExact::multiply(Single a, Single b, const Place& where) {
   // A zero operand gives a zero product (possibly -0.0, which rounding makes +0.0).
   return roundToSingle(a.value * b.value, where);
 }
@@ -79,7 +79,7 @@ namespace {
 
 }  // namespace
 
-Single divide(Single dividend, Single divisor, const Place& where) {
+Single singleExact::divide(Single dividend, Single divisor, const Place& where) {
   // 1. The divisor is checked first, so 0 / 0 is a division by zero too.
   if (divisor.value == 0.0) [[unlikely]] {
     raiseError(divisionByZero, where);

@@ -59,3 +59,5 @@ inline double toDouble(Single x) {
 }
 
 }  // namespace gainwise
+
+#include "core/single_arithmetic.hpp"  // IWYU pragma: export

@@ -55,44 +55,33 @@ struct Tally {
   int disagreements = 0;
 };
 
-enum class Operation { add, multiply, divide };
+using SingleOperation = Single (*)(Single, Single, const Place&);
 
-Tally compareWithFloat(Operation operation, int pairs) {
+struct Operation {
+  const char* name;
+  SingleOperation own;
+  float (*peer)(float, float);
+  double (*wide)(double, double);  // the exact result, or a double rounding of it
+  bool isSum;
+};
+
+Tally compareWithFloat(const Operation& operation, int pairs) {
   OperandSource source;
   Tally tally;
   for (int i = 0; i < pairs; ++i) {
     const int ea = source.uniform(-125, 127);
     // Near exponents for sums, where the rounding happens; anything for products and quotients.
-    const int eb =
-        operation == Operation::add ? ea + source.uniform(-30, 30) : source.uniform(-125, 127);
+    const int eb = operation.isSum ? ea + source.uniform(-30, 30) : source.uniform(-125, 127);
     const Single a = source.operand(ea);
     const Single b = source.operand(eb);
-    const float fa = static_cast<float>(a.value);
-    const float fb = static_cast<float>(b.value);
-    double wide = 0.0;  // the exact result or a double rounding of it
-    float expected = 0.0f;
-    switch (operation) {
-      case Operation::add:
-        wide = a.value + b.value;
-        expected = fa + fb;
-        break;
-      case Operation::multiply:
-        wide = a.value * b.value;
-        expected = fa * fb;
-        break;
-      case Operation::divide:
-        wide = a.value / b.value;
-        expected = fa / fb;
-        break;
-    }
+    const float expected = operation.peer(static_cast<float>(a.value), static_cast<float>(b.value));
     // Rounding is monotonic and both limits are doubles: a rounded magnitude above 2^-126 means
     // an exact one above it.
+    const double wide = operation.wide(a.value, b.value);
     if (!(std::fabs(wide) > pow2(-126)) || !(std::fabs(expected) < 0x1p127f)) continue;
     ++tally.compared;
-    const Single own = operation == Operation::add        ? add(a, b)
-                       : operation == Operation::multiply ? multiply(a, b)
-                                                          : divide(a, b);
-    if (operation == Operation::add && isOneStepTwoCase(a, b)) {
+    const Single own = operation.own(a, b, Place::current());
+    if (operation.isSum && isOneStepTwoCase(a, b)) {
       ++tally.shiftRuleCases;
       const Single larger = std::fabs(a.value) > std::fabs(b.value) ? a : b;
       EXPECT_EQ(value(own.value), value(larger.value)) << a.value << " + " << b.value;
@@ -101,31 +90,36 @@ Tally compareWithFloat(Operation operation, int pairs) {
       continue;
     }
     if (own.value != static_cast<double>(expected) && ++tally.disagreements <= 5) {
-      ADD_FAILURE() << std::hexfloat << a.value << " and " << b.value << ": " << own.value
-                    << " but float gives " << expected;
+      ADD_FAILURE() << operation.name << std::hexfloat << ": " << a.value << " and " << b.value
+                    << " give " << own.value << " but float gives " << expected;
     }
   }
   return tally;
 }
 
+// Both the operations and their exact path on doubles, which the operations take only at the
+// range's ends.
 TEST(FloatAgreement, RoundsAsBinary32InItsRange) {
-  const struct {
-    Operation operation;
-    const char* name;
-  } operations[] = {
-      {Operation::add, "add"},
-      {Operation::multiply, "multiply"},
-      {Operation::divide, "divide"},
+  const auto sum = [](auto x, auto y) { return x + y; };
+  const auto product = [](auto x, auto y) { return x * y; };
+  const auto quotient = [](auto x, auto y) { return x / y; };
+  const Operation operations[] = {
+      {"add", add, sum, sum, true},
+      {"exact add", singleExact::add, sum, sum, true},
+      {"multiply", multiply, product, product, false},
+      {"exact multiply", singleExact::multiply, product, product, false},
+      {"divide", divide, quotient, quotient, false},
+      {"exact divide", singleExact::divide, quotient, quotient, false},
   };
-  constexpr int pairs = 1'000'000;
-  for (const auto& op : operations) {
-    const Tally tally = compareWithFloat(op.operation, pairs);
-    EXPECT_EQ(tally.disagreements, 0) << op.name;
-    EXPECT_GT(tally.compared, pairs / 3) << op.name;
-    if (op.operation == Operation::add) {
+  constexpr int pairs = 500'000;
+  for (const auto& operation : operations) {
+    const Tally tally = compareWithFloat(operation, pairs);
+    EXPECT_EQ(tally.disagreements, 0) << operation.name;
+    EXPECT_GT(tally.compared, pairs / 3) << operation.name;
+    if (operation.isSum) {
       EXPECT_GT(tally.shiftRuleCases, 100) << "too few draws of the shift rule's exception";
     }
-    std::printf("%s: %d pairs compared, %d under the shift rule\n", op.name, tally.compared,
+    std::printf("%s: %d pairs compared, %d under the shift rule\n", operation.name, tally.compared,
                 tally.shiftRuleCases);
   }
 }
