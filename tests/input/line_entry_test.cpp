@@ -258,6 +258,17 @@ TEST_F(LineEntryTest, theCursorShowsAsAHalfBlockWhileInsertModeWaits) {
   EXPECT_FALSE(textScreen().cursorVisible);
 }
 
+TEST_F(LineEntryTest, theBreakKeySilencesTheBellAtOnceAndIsReportedAtTheNextKeyRead) {
+  play(machine, {type("a\a"), breakKey(), type("b\r")});
+  const int stopsBefore = machine.toneStops();
+  EXPECT_THROW(readLine(), ProgramEnd);
+  EXPECT_EQ(machine.toneStops(), stopsBefore + 1);
+  EXPECT_EQ(toneHertz(machine), (std::vector<int>{bellHertz}));
+  EXPECT_EQ(screenRow(1), "a");
+  EXPECT_EQ(screenRow(2), "*Break*");
+  EXPECT_FALSE(breakPending());
+}
+
 void enterOneLine() {
   startProgram();
   printString("? ");
