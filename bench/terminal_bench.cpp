@@ -1,0 +1,125 @@
+// The terminal's byte budget and the key decoder's speed. The byte counts are exact for a
+// given change; a run that breaks the budget ends with an error.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "app/converter.hpp"
+#include "core/program/program.hpp"
+#include "platform/memory_platform.hpp"
+#include "platform/posix/key_decoder.hpp"
+#include "platform/posix/renderer.hpp"
+
+namespace {
+
+using namespace gainwise;
+using namespace gainwise::posix;
+
+// The first screen the program shows: its title screen, taken from a run on the memory
+// machine.
+class FirstScreen final : public Platform {
+ public:
+  std::vector<Cell> cells;
+  ScreenView view;
+  void showScreen(const ScreenView& shown) override {
+    if (cells.empty()) {
+      cells.assign(shown.cells.begin(), shown.cells.end());
+      view = shown;
+      view.cells = cells;
+    }
+    memory_.showScreen(shown);
+  }
+  void rowScrolledOff(std::span<const Cell> row) override { memory_.rowScrolledOff(row); }
+  void screenCleared(const ScreenView& before) override { memory_.screenCleared(before); }
+  bool keyWaiting() override { return memory_.keyWaiting(); }
+  KeyPress takeKey() override { return memory_.takeKey(); }
+  void waitForKey() override { memory_.waitForKey(); }
+  void watchBreak(BreakHandler handler) override { memory_.watchBreak(handler); }
+  Instant now() override { return memory_.now(); }
+  void sleepUntil(Instant when) override { memory_.sleepUntil(when); }
+  void startTone(int hertz, Duration length) override { memory_.startTone(hertz, length); }
+  void stopTone() override { memory_.stopTone(); }
+  void finish(int status) override { memory_.finish(status); }
+
+ private:
+  MemoryPlatform memory_;
+};
+
+const FirstScreen& titleScreen() {
+  static FirstScreen machine;
+  if (machine.cells.empty()) runProgram(machine, runConverter);
+  return machine;
+}
+
+void firstFullScreen(benchmark::State& state) {
+  const FirstScreen& title = titleScreen();
+  std::size_t glyphBytes = 0;
+  for (const Cell cell : title.cells) {
+    std::string glyph;
+    appendGlyph(glyph, cell.code, GlyphSet::utf8);
+    glyphBytes += glyph.size();
+  }
+  std::size_t sent = 0;
+  for (auto _ : state) {
+    TerminalShadow shown;
+    std::string bytes;
+    appendTakeOver(bytes, shown);
+    bytes.clear();
+    appendChanges(bytes, title.view, shown, {});
+    sent = bytes.size();
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  const double budget = 1.2 * static_cast<double>(glyphBytes) + 8.0 * screenRows;
+  state.counters["bytes"] = static_cast<double>(sent);
+  state.counters["glyphBytes"] = static_cast<double>(glyphBytes);
+  state.counters["budget"] = budget;
+  if (static_cast<double>(sent) > budget) state.SkipWithError("over the byte budget");
+}
+BENCHMARK(firstFullScreen);
+
+void typedCharacter(benchmark::State& state) {
+  const FirstScreen& title = titleScreen();
+  std::vector<Cell> cells = title.cells;
+  ScreenView view = title.view;
+  view.cells = cells;
+  TerminalShadow shown;
+  std::string bytes;
+  appendChanges(bytes, view, shown, {});
+  std::size_t sent = 0;
+  std::uint8_t typed = '0';
+  for (auto _ : state) {
+    // 1. A key echoed at the cursor, 2. the cursor one column on, 3. the difference sent.
+    cells[static_cast<std::size_t>((view.cursorRow - 1) * screenColumns + view.cursorColumn - 1)]
+        .code = typed;
+    typed = typed == '9' ? '0' : static_cast<std::uint8_t>(typed + 1);
+    ++view.cursorColumn;
+    if (view.cursorColumn > 70) view.cursorColumn = title.view.cursorColumn;
+    bytes.clear();
+    appendChanges(bytes, view, shown, {});
+    sent = std::max(sent, bytes.size());
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.counters["mostBytes"] = static_cast<double>(sent);
+  if (sent > 16) state.SkipWithError("a typed character costs more than 16 bytes");
+}
+BENCHMARK(typedCharacter);
+
+void decodeKeyStream(benchmark::State& state) {
+  std::string stream;
+  for (int i = 0; i < 100; ++i) stream += "12.5\x1b[D\x1b[1;5C\x1b[3~\xc3\xa9\x7f\r";
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(stream.data());
+  for (auto _ : state) {
+    std::size_t at = 0;
+    while (at < stream.size()) {
+      at += decodeKey({bytes + at, stream.size() - at}, inputEnded, {}).used;
+    }
+    benchmark::DoNotOptimize(at);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(stream.size()));
+}
+BENCHMARK(decodeKeyStream);
+
+}  // namespace
+
+BENCHMARK_MAIN();
