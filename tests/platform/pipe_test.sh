@@ -62,9 +62,14 @@ case $case in
     [ "$status" = 1 ] || fail "exit status $status on a full disk"
     ;;
   closed-pipe)
-    first=$(printf '%s' "$session" | timeout 10 "$program" | head -n 1)
-    [ "${PIPESTATUS[1]:-0}" != 124 ] || fail "hung"
-    [ -n "$first" ] || fail "no first line"
+    set +o pipefail
+    printf '%s' "$session" | { s=0; timeout 10 "$program" || s=$?; echo $s >"$TMPDIR/status"; } | head -n 1 >"$TMPDIR/first"
+    [ "$(cat "$TMPDIR/first")" = "╔$(printf '═%.0s' $(seq 77))╗" ] || fail "first line: $(cat "$TMPDIR/first")"
+    [ "$(cat "$TMPDIR/status")" != 124 ] || fail "hung after head left"
+    # A reader that leaves at once: the first write fails, and the program leaves quietly.
+    printf '%s' "$session" | { s=0; timeout 10 "$program" 2>"$TMPDIR/err" || s=$?; echo $s >"$TMPDIR/status"; } | true
+    [ "$(cat "$TMPDIR/status")" = 1 ] || fail "exit status $(cat "$TMPDIR/status") into a closed pipe"
+    [ ! -s "$TMPDIR/err" ] || fail "not quiet: $(cat "$TMPDIR/err")"
     ;;
   *)
     fail "no such case"
