@@ -154,6 +154,13 @@ TABLE
     [ "$signal" = hup ] && shell_says=Hangup
     expect_handed_back "$status" 23 "To Continue Press <ENTER>. ?" "$shell_says"
     ;;
+  fatal-signal)
+    start
+    kill -ABRT "$(program_pid)"
+    wait_for_end
+    [ "$(cat "$work/status")" = 134 ] || fail "exit status $(cat "$work/status"), not 134"
+    cmp -s "$work/before" "$work/after" || fail "modes changed"
+    ;;
   resize)
     start
     keys a b
