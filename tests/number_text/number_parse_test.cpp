@@ -75,7 +75,7 @@ TEST(ParseNumber, StartsAtTheGivenPosition) {
   EXPECT_EQ(parseNumber("12", 9).position, 2u);  // beyond the end: nothing is read
 }
 
-TEST(ParseNumber, RoundsToTheNearestSingle) {
+TEST(ParseNumber, RoundsOnTheShortAndTheLongPath) {
   const ParseCase cases[] = {
       {"16777217", 16777216, 8},  // a tie, to even
       {"16777219", 16777220, 8},  // a tie, to even upwards
@@ -90,6 +90,15 @@ TEST(ParseNumber, RoundsToTheNearestSingle) {
       // Digits beyond the accumulation limit only move the exponent and the sticky bit.
       {"12345678901234567890123456789", nearest(1.2345679e28f), 29},
       {".000000000000000000000000000000000000001E39", 1, 43},
+      // (2^24 + 1) x 2^39 + 128: rounding to 56 bits lands on a 24-bit tie, which goes to even,
+      // while a dropped non-zero digit keeps the value above the tie.
+      {"9223372586610589824", 0x1p63, 19},
+      {"9223372586610589824.1", 0x1.000002p63, 21},
+      {"9223372586610589824.0000", 0x1p63, 24},
+      // Accumulation stops at 0x1999000000000000: the last digit only sets the sticky bit.
+      {"18446098110628233345", 0x1.fffb68p63, 20},
+      // A quotient whose dropped bits are exactly a half, with a remainder: rounded up.
+      {"43495258732055044E-30", 0x1.87c53ep-45, 21},
   };
   for (const auto& c : cases) expectParses(c);
 }
