@@ -55,13 +55,19 @@ void addDigit(DecimalNumber& number, bool pointSeen, int digit) noexcept {
 
 void readMantissa(Cursor& cursor, DecimalNumber& number) noexcept {
   bool pointSeen = false;
-  for (int c = cursor.next();; c = cursor.next()) {
+  for (;;) {
+    // Runs of plain digits, the common case, need none of the blank and letter handling.
+    while (cursor.position < cursor.line.size() && isDecimalDigit(cursor.line[cursor.position])) {
+      addDigit(number, pointSeen, cursor.line[cursor.position] - '0');
+      cursor.take();
+    }
+    const int c = cursor.next();
     if (c == '.' && !pointSeen) {
       pointSeen = true;
-    } else if (isDecimalDigit(c)) {
-      addDigit(number, pointSeen, c - '0');
-    } else {
+    } else if (!isDecimalDigit(c)) {
       return;
+    } else {
+      continue;  // a digit after blanks: the run goes on
     }
     cursor.take();
   }

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <bit>
-#include <cmath>
 #include <cstdint>
 
 namespace gainwise {
@@ -109,8 +108,14 @@ NumberValue shortPathValue(double digits, std::int64_t exponent) noexcept {
     return {Single{product}};
   }
   const double quotient = digits / powersOfTen24[static_cast<std::size_t>(-exponent)];
-  if (quotient < smallestMagnitude) return {Single{}};
+  // Only a divisor beyond 10^38 can take a whole number below 2^-128.
+  if (exponent < -38 && quotient < smallestMagnitude) return {Single{}};
   return {Single{roundTo24Bits(quotient)}};
+}
+
+// x x 2^power for a result inside the double range, built from the exponent bits.
+double scaleByPowerOfTwo(double x, int power) noexcept {
+  return x * std::bit_cast<double>(static_cast<std::uint64_t>(1023 + power) << 52);
 }
 
 enum class Range { inside, overflow, zero };
@@ -144,7 +149,7 @@ NumberValue longPathValue(std::uint64_t digits, bool sticky, std::int64_t expone
   if (range == Range::zero) return {Single{}};
   // Within the range a 24-bit rounding of a 56-bit value stays within it.
   const auto rounded = static_cast<std::uint64_t>(dropRoundingToEven(x.significand, 32, false));
-  return {Single{std::ldexp(static_cast<double>(rounded), x.exponent + 32)}};
+  return {Single{scaleByPowerOfTwo(static_cast<double>(rounded), x.exponent + 32)}};
 }
 
 }  // namespace
