@@ -27,9 +27,11 @@ Outcome runSession(int (*session)(Platform& machine)) {
   try {
     PosixMachine machine(setupOfThisProcess());
     installPlatform(&machine);
-    session(machine);  // the ending status stays inside: the process exit status is 0
+    // The ending status is the exit status: 0 after a normal end, 3 after a run-time error or
+    // the break key, so that a script can tell a failed run from a good one.
+    const int status = session(machine);
     installPlatform(nullptr);
-    return {};
+    return {status, 0};
   } catch (const SessionEnd& end) {
     installPlatform(nullptr);
     return {0, end.signal};

@@ -26,7 +26,7 @@ case $case in
   end-of-input)
     status=0
     out=$(printf '\n\n1\n10' | LC_ALL=C.UTF-8 "$program") || status=$?
-    [ "$status" = 0 ] || fail "exit status $status"
+    [ "$status" = 3 ] || fail "exit status $status, not 3 after the break"
     [ "$(printf '%s\n' "$out" | tail -n 1)" = "*Break*" ] || fail "no *Break* at the end"
     ;;
   no-escapes)

@@ -136,13 +136,13 @@ TABLE
   ctrl-c)
     start
     keys 1 2 C-c
-    expect_handed_back 0 23 "*Break*"
+    expect_handed_back 3 23 "*Break*"
     [ "$(row 22)" = "To Continue Press <ENTER>. ? 12" ] || fail "row 22: $(row 22)"
     ;;
   sigint)
     start
     kill -INT "$(program_pid)"
-    expect_handed_back 0 23 "*Break*"
+    expect_handed_back 3 23 "*Break*"
     ;;
   sigterm | sighup)
     start
@@ -203,7 +203,7 @@ TABLE
     start
     keys Enter; keys Enter; keys 1 Enter; keys 10 Enter; keys 0 Enter
     wait_for "Division by zero at address"
-    expect_handed_back 0 18 ""
+    expect_handed_back 3 18 ""
     row 17 | grep -q "^Division by zero at address 1F4A:[0-9A-F]\{4\}$" || fail "report: $(row 17)"
     ;;
   no-colour)
