@@ -8,6 +8,7 @@
 
 #include "console/number_format.hpp"
 #include "input/number_parse.hpp"
+#include "tests/number_text/number_grammar.hpp"
 
 namespace gainwise {
 namespace {
@@ -26,39 +27,6 @@ bool isSingle(double value) {
   int exponent = 0;
   const double significand = std::ldexp(std::frexp(magnitude, &exponent), 24);
   return significand == std::floor(significand);
-}
-
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-// sign position, then "0", or fixed digits with an optional point (no leading zero before it,
-// never a trailing point or trailing zero after it), or d[.ddd]E+xx; at most 7 digits.
-bool keepsTheFormat(std::string_view text) {
-  if (text.size() < 2 || text.size() > 13 || (text[0] != ' ' && text[0] != '-')) return false;
-  const std::string_view body = text.substr(1);
-  if (body == "0") return text[0] == ' ';
-  const std::size_t e = body.find('E');
-  const std::string_view mantissa = body.substr(0, e);
-  int digits = 0;
-  int points = 0;
-  for (const char c : mantissa) {
-    if (c == '.') {
-      ++points;
-    } else if (isDigit(c)) {
-      ++digits;
-    } else {
-      return false;
-    }
-  }
-  const std::size_t point = mantissa.find('.');
-  if (digits == 0 || digits > 7 || points > 1 || mantissa.back() == '.') return false;
-  if (point != std::string_view::npos && mantissa.back() == '0') return false;
-  if (e == std::string_view::npos) return mantissa[0] != '0' && text.size() <= 9;
-  const std::string_view power = body.substr(e + 1);
-  const bool pointAfterFirst = point == std::string_view::npos || point == 1;
-  return mantissa[0] != '0' && pointAfterFirst && power.size() == 3 &&
-         (power[0] == '+' || power[0] == '-') && isDigit(power[1]) && isDigit(power[2]);
 }
 
 void checkParsing(std::string_view text, std::size_t start) {
@@ -83,7 +51,7 @@ Single singleFrom(const std::uint8_t* bytes) {
 void checkPrinting(Single value) {
   const NumberText printed = formatNumber(value);
   const std::string_view text = printed.view();
-  require(keepsTheFormat(text));
+  require(keepsNumberFormat(text));
   const ParseResult back = parseNumber(text, 0);
   require(back.position == text.size());
   if (value.value == 0) {

@@ -1,12 +1,13 @@
 #include "console/number_format.hpp"
 
+#include "tests/number_text/number_grammar.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <optional>
 #include <random>
-#include <regex>
 #include <string>
 
 namespace gainwise {
@@ -85,11 +86,7 @@ struct PrintedDecimal {
 };
 
 std::optional<PrintedDecimal> readPrinted(const std::string& text) {
-  static const std::regex fixed(R"([ -](0|\.[0-9]*[1-9]|[1-9][0-9]*(\.[0-9]*[1-9])?))");
-  static const std::regex exponent(R"([ -][1-9](\.[0-9]*[1-9])?E[+-][0-9][0-9])");
-  const bool isFixed = std::regex_match(text, fixed) && text.size() <= 9;
-  const bool isExponent = std::regex_match(text, exponent) && text.size() <= 13;
-  if (!isFixed && !isExponent) return std::nullopt;
+  if (!keepsNumberFormat(text)) return std::nullopt;
   PrintedDecimal d{text[0] == '-', 0, 0};
   bool afterPoint = false;
   std::size_t i = 1;
@@ -106,7 +103,6 @@ std::optional<PrintedDecimal> readPrinted(const std::string& text) {
     d.digits /= 10;
     ++d.exponent;
   }
-  if (d.digits >= 10000000) return std::nullopt;
   return d;
 }
 
