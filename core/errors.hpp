@@ -4,8 +4,11 @@
 // program (which reports it and ends); a ProgramEnd always to the top.
 
 #include <cstdint>
-#include <source_location>
 #include <string_view>
+#include <version>
+#if defined(__cpp_lib_source_location)
+#include <source_location>
+#endif
 
 namespace gainwise {
 
@@ -22,8 +25,27 @@ inline constexpr RuntimeError divisionByZero{11};
 // "Illegal function call", "Overflow", "Division by zero"; "Unprintable error" otherwise.
 std::string_view runtimeErrorMessage(RuntimeError error);
 
-// Where a fault happened: the operation's call site in the program.
+// Where a fault happened: the operation's call site in the program. Place::current() as a
+// default argument names the caller's file, line and column, as a return address would.
+#if defined(__cpp_lib_source_location)
 using Place = std::source_location;
+#else
+// The same, for a compiler whose library lacks std::source_location (the fuzzing build's).
+struct Place {
+  const char* fileName = "";
+  std::uint_least32_t lineNumber = 0;
+  std::uint_least32_t columnNumber = 0;
+
+  static constexpr Place current(const char* file = __builtin_FILE(),
+                                 std::uint_least32_t line = __builtin_LINE(),
+                                 std::uint_least32_t column = __builtin_COLUMN()) noexcept {
+    return {file, line, column};
+  }
+  constexpr const char* file_name() const noexcept { return fileName; }
+  constexpr std::uint_least32_t line() const noexcept { return lineNumber; }
+  constexpr std::uint_least32_t column() const noexcept { return columnNumber; }
+};
+#endif
 
 // The 16-bit code of a place, printed as the second group of " at address ": the same for
 // every fault at one place, different between the places of the program.
