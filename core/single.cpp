@@ -65,8 +65,10 @@ Single singleExact::multiply(Single a, Single b, const Place& where) {
 namespace {
 
 // The double quotient sits exactly on a midpoint between two Singles or on 2^-128, where the
-// first rounding may have decided the second. Step it one double unit towards the exact
-// quotient (never onto another boundary: the exact quotient is within half a unit of it).
+// first rounding could have decided the second. (A quotient of two 24-bit significands cannot
+// lie that close to such a point without being on it, but the remainder settles it for certain.)
+// Step it one double unit towards the exact quotient, which is within half a unit of it, so
+// that it lands on the right side and on no other boundary.
 [[gnu::noinline]] Single divideOnBoundary(double dividend, double divisor, double quotient,
                                           const Place& where) {
   const double overshoot = std::fma(quotient, divisor, -dividend);  // sign of q*b - a, exact
