@@ -1,8 +1,9 @@
-// Single arithmetic on its double storage. A sum (of operands at most 24 binades apart) or a
-// product of two Singles fits the double's 53 bits exactly, so those results are rounded once,
-// from the exact value. A quotient is rounded twice (to 53, then to 24 bits); the only place
-// where that can go wrong is a double quotient that landed exactly on a rounding boundary, and
-// there the sign of the remainder tells on which side the exact quotient lies.
+// The exact path of Single arithmetic, and rounding, on the double storage: every rule, for any
+// operands (the inline float path in core/single_arithmetic.hpp covers the common range). A sum
+// of operands at most 24 binades apart, or a product, of two Singles fits the double's 53 bits
+// exactly, so it is rounded once, from the exact value. A quotient is rounded twice (to 53,
+// then to 24 bits); that can only go wrong where the double quotient landed exactly on a
+// rounding boundary, and there the sign of the remainder tells on which side the exact one lies.
 
 #include <bit>
 #include <cassert>
