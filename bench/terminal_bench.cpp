@@ -120,6 +120,86 @@ void decodeKeyStream(benchmark::State& state) {
 }
 BENCHMARK(decodeKeyStream);
 
+// Every screen a scripted whole session shows, in order: what the terminal is sent for each.
+class SessionScreens final : public Platform {
+ public:
+  std::vector<std::vector<Cell>> frames;
+  std::vector<ScreenView> views;
+  void showScreen(const ScreenView& shown) override {
+    frames.emplace_back(shown.cells.begin(), shown.cells.end());
+    views.push_back(shown);
+    memory_.showScreen(shown);
+  }
+  void rowScrolledOff(std::span<const Cell> row) override { memory_.rowScrolledOff(row); }
+  void screenCleared(const ScreenView& before) override { memory_.screenCleared(before); }
+  bool keyWaiting() override { return memory_.keyWaiting(); }
+  KeyPress takeKey() override { return memory_.takeKey(); }
+  void waitForKey() override { memory_.waitForKey(); }
+  void watchBreak(BreakHandler handler) override { memory_.watchBreak(handler); }
+  Instant now() override { return memory_.now(); }
+  void sleepUntil(Instant when) override { memory_.sleepUntil(when); }
+  void startTone(int hertz, Duration length) override { memory_.startTone(hertz, length); }
+  void stopTone() override { memory_.stopTone(); }
+  void finish(int status) override { memory_.finish(status); }
+  void typeText(std::string_view keys) { memory_.typeText(keys); }
+
+ private:
+  MemoryPlatform memory_;
+};
+
+// A cell changes for the eye when its glyph changes, or its colours where they can be seen:
+// the background always, the foreground unless the glyph is blank.
+bool looksDifferent(Cell was, Cell is) {
+  const auto blank = [](std::uint8_t code) { return code == 0 || code == 32 || code == 255; };
+  if (blank(was.code) != blank(is.code) || (!blank(is.code) && was.code != is.code)) return true;
+  if (((was.attribute ^ is.attribute) & 0x70) != 0) return true;
+  return !blank(is.code) && ((was.attribute ^ is.attribute) & 0x0F) != 0;
+}
+
+// The title, the notice, a conversion of each kind with its typing, and the farewell: the bytes
+// sent against the lower bound, the UTF-8 bytes of the cells that change from screen to screen.
+void wholeSessionBytes(benchmark::State& state) {
+  SessionScreens session;
+  session.typeText("\r\r1\r2\r1\r\r2\r1\r10\r\r3\r100\r1\r\r4\r\r");
+  runProgram(session, runConverter);
+  std::size_t lowerBound = 0;
+  std::vector<Cell> previous(screenRows * screenColumns, Cell{});  // the cleared terminal
+  for (const auto& frame : session.frames) {
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+      if (!looksDifferent(previous[i], frame[i])) continue;
+      std::string glyph;
+      appendGlyph(glyph, frame[i].code, GlyphSet::utf8);
+      lowerBound += glyph.size();
+    }
+    previous = frame;
+  }
+  std::size_t sent = 0;
+  std::size_t framing = 0;
+  for (auto _ : state) {
+    TerminalShadow shown;
+    std::string bytes;
+    appendTakeOver(bytes, shown);
+    framing = bytes.size();
+    sent = 0;
+    for (std::size_t i = 0; i < session.views.size(); ++i) {
+      ScreenView view = session.views[i];
+      view.cells = session.frames[i];
+      bytes.clear();
+      appendChanges(bytes, view, shown, {});
+      sent += bytes.size();
+    }
+    bytes.clear();
+    appendHandBack(bytes, {});
+    framing += bytes.size();
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.counters["screens"] = static_cast<double>(session.frames.size());
+  state.counters["bytes"] = static_cast<double>(sent);
+  state.counters["lowerBound"] = static_cast<double>(lowerBound);
+  state.counters["takeOverAndHandBack"] = static_cast<double>(framing);
+}
+BENCHMARK(wholeSessionBytes);
+
 }  // namespace
 
 BENCHMARK_MAIN();
