@@ -1,0 +1,82 @@
+#pragma once
+// The in-memory machine with a watcher in front of it, for the fuzzers: every call is
+// forwarded, counted and checked. The watcher aborts on a cursor off the screen and on a
+// runaway (too many machine calls between two keys), and can mirror the screen through the
+// terminal renderer, with window resizes between keys.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/memory_platform.hpp"
+#include "platform/posix/renderer.hpp"
+
+namespace gainwise::fuzzing {
+
+[[noreturn]] void failCheck(const char* what);
+inline void check(bool holds, const char* what) {
+  if (!holds) failCheck(what);
+}
+
+struct WindowResize {
+  std::size_t afterKeys = 0;  // applied when this many keys have been taken
+  int columns = screenColumns;
+  int rows = screenRows;
+};
+
+class WatchedMachine final : public Platform {
+ public:
+  // A key takes a few machine calls (show, test, take, a beep); a whole screen of output takes
+  // one per scrolled row. Far more than this between two keys is a loop that does not end.
+  static constexpr long callsPerKeyLimit = 4000;
+
+  MemoryPlatform memory;
+  std::vector<WindowResize> resizes;  // in order of afterKeys
+  bool renderToTerminal = false;
+  // Rows (from 1) on which the cursor waited for a key since the last clear: the rows where
+  // replies are typed. Scrolling moves them up with the text.
+  std::vector<int> inputRows;
+
+  std::size_t keysTaken() const { return keysTaken_; }
+  std::size_t bytesRendered() const { return bytesRendered_; }
+
+  void showScreen(const ScreenView& view) override;
+  void rowScrolledOff(std::span<const Cell> row) override;
+  void screenCleared(const ScreenView& before) override;
+  bool keyWaiting() override;
+  KeyPress takeKey() override;
+  void waitForKey() override;
+  void watchBreak(BreakHandler handler) override;
+  Instant now() override;
+  void sleepUntil(Instant when) override;
+  void startTone(int hertz, Duration length) override;
+  void stopTone() override;
+  void finish(int status) override;
+
+ private:
+  void countCall();
+  void applyResizesDue();
+  void render(const ScreenView& view);
+
+  long callsSinceKey_ = 0;
+  std::size_t keysTaken_ = 0;
+  std::size_t nextResize_ = 0;
+  int columns_ = screenColumns;
+  int rows_ = screenRows;
+  posix::TerminalShadow shadow_{};
+  std::string out_;
+  std::size_t bytesRendered_ = 0;
+};
+
+// Keys from bytes through the terminal key decoder. The input is a run of chunks: a header byte
+// (low four bits: how many bytes follow; high four bits: what happens after them) and its
+// bytes, as one read of a terminal would deliver them.
+struct DecodedScript {
+  std::size_t keys = 0;
+  std::size_t decoderCalls = 0;
+};
+DecodedScript scriptFromTerminalBytes(const std::uint8_t* data, std::size_t size,
+                                      WatchedMachine& machine, bool cp437, bool lineFeedIsEnter);
+
+}  // namespace gainwise::fuzzing
