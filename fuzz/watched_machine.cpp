@@ -57,6 +57,7 @@ void WatchedMachine::showScreen(const ScreenView& view) {
   }
   memory.showScreen(view);
   render(memory.shownView());
+  if (screenCheck != nullptr) screenCheck(memory.shownView(), *this);
 }
 
 void WatchedMachine::rowScrolledOff(std::span<const Cell> row) {

@@ -37,6 +37,8 @@ class WatchedMachine final : public Platform {
   // Rows (from 1) on which the cursor waited for a key since the last clear: the rows where
   // replies are typed. Scrolling moves them up with the text.
   std::vector<int> inputRows;
+  // Called with every screen shown, after the cursor's row joined the input rows.
+  void (*screenCheck)(const ScreenView& view, const WatchedMachine& machine) = nullptr;
 
   std::size_t keysTaken() const { return keysTaken_; }
   std::size_t bytesRendered() const { return bytesRendered_; }
