@@ -153,8 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > 4096) return 0;
   WatchedMachine machine;
   const bool repliesFit = scriptKeys(data, size, machine.memory);
-  if (repliesFit && std::getenv("GAINWISE_FUZZ_SHOW") == nullptr)
-    machine.screenCheck = &checkFrameRows;
+  if (repliesFit) machine.screenCheck = &checkFrameRows;
   installPlatform(&machine);
   breakPending() = false;
   silenceTones();  // a tone of the run before is not waited for
