@@ -88,9 +88,9 @@ BEEP_KEYS = (
     + [ESC + c for c in "a1-=\x7f\x08\t\r"] + [ESC + "é"]
     # Unknown, private and malformed sequences are consumed whole.
     + [CSI + "99~", CSI + "?1;2c", CSI + "1;5X", CSI + "[z", CSI + "[", SS3 + "X",
-       CSI + "1" * 40]
+       CSI + "?" + "1;" * 12 + "5c"]
     # Control codes without an editing meaning, and text without a code page 437 glyph.
-    + ["\x00", "\x02", "\x06", "\x0b", "\x0c", "\x1e", "\x1f", "€", "\xff", "◙♂♀▲▼☻♠"]
+    + ["\x00", "\x02", "\x06", "\x0b", "\x0c", "\x1e", "\x1f", "\udcc3", "€", "\udcff", "◙♂♀▲▼☻♠"]
 )
 
 
