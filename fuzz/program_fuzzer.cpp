@@ -93,10 +93,13 @@ bool isInputRow(const WatchedMachine& machine, int row) {
   return false;
 }
 
-// A row where a reply is typed is finished once the cursor has left it downwards, unless the
-// reply was refused (the message stands on it instead of the right edge) or the program ended
-// there.
+// Rows exempt from the frame check: a text row whose printing spilled onto the next row, and a
+// row where a reply is typed until the cursor has left it downwards, or for good when the reply
+// was refused (the message stands where the right edge would) or the program ended there.
 bool rowStillOpen(const ScreenView& view, const WatchedMachine& machine, int row) {
+  // A printed value wider than its reply pushes the rest of the row onto the next one.
+  const bool spills = row < view.rows && rightEndFor(codeAt(view, row + 1, 1)) == 0;
+  if (codeAt(view, row, 1) == 186 && spills) return true;
   if (!isInputRow(machine, row)) return false;
   if (row >= view.cursorRow) return true;
   const std::string text = rowText(view, row);
