@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# The built program in a real terminal under resizes and signals: a private tmux server per
+# run, the screen polled until it shows what is awaited, the terminal's modes compared after.
+#   terminal_stress.sh <gainwise> resize
+#   terminal_stress.sh <gainwise> <int|term|hup> <title|pause|beep|conversion>
+set -euo pipefail
+program=$1
+case=$2
+moment=${3:-}
+command -v tmux >/dev/null || exit 77
+
+work=$(mktemp -d)
+servers=()
+cleanup() {
+  for server in "${servers[@]}"; do tmux -L "$server" kill-server 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+server=""
+tm() { tmux -L "$server" -f /dev/null "$@"; }
+
+fail() {
+  echo "FAIL ($case $moment): $*" >&2
+  echo "--- screen:" >&2
+  tm capture-pane -p >&2 || true
+  exit 1
+}
+
+# poll <what> <command...>: up to 15 s, for loaded machines.
+poll() {
+  local what=$1
+  shift
+  for _ in $(seq 300); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  fail "never: $what"
+}
+
+screen() { tm capture-pane -p; }
+shows() { screen | grep -qF -- "$1"; }
+is_raw() { stty -a -F "$(tm display -p '#{pane_tty}')" 2>/dev/null | grep -q -- '-icanon'; }
+program_pid() { ps -o pid= --ppid "$(tm display -p '#{pane_pid}')" | head -n 1 | tr -d ' '; }
+row() { screen | sed -n "${1}p"; }
+
+# Starts the program on its own server ($1 names it); the shell around it notes the modes
+# before and after and the exit status, then prints NEXT where its next line goes.
+start() {
+  server="gainwise-stress-$$-$1"
+  servers+=("$server")
+  mkdir -p "$work/$1"
+  cat >"$work/$1/run" <<RUN
+stty -g >"$work/$1/before"
+LC_ALL=C.UTF-8 "$program"
+echo \$? >"$work/$1/status"
+stty -g >"$work/$1/after"
+printf NEXT
+sleep 600
+RUN
+  tm new-session -d -x 80 -y 25 "sh $work/$1/run"
+  poll "the title screen" shows "Gainwise Power"
+  poll "raw mode" is_raw
+}
+
+# The typed reply on the title screen's pause prompt.
+pause_reply() { row 24 | sed 's/^To Continue Press <ENTER>\. ?//; s/^ //'; }
+reply_is() { [ "$(pause_reply)" = "$1" ]; }
+
+case $case in
+  resize)
+    # The same keys typed twice: once in a still window, once with a resize before every key,
+    # through sizes too small (keys held), larger, and exactly fitting. The screens must match.
+    keys=(a b c Left X IC Y d e BSpace f g Left Left DC h i j End k l m n o)
+    expected=abXYdhijklmno
+    start still
+    for key in "${keys[@]}"; do tm send-keys "$key"; done
+    poll "the reply in the still window" reply_is "$expected"
+    still=$(screen)
+    sizes=("100 30" "60 20" "80 25" "79 25" "80 24" "81 26" "120 40" "40 10" "80 25" "200 60")
+    start resized
+    for i in $(seq 0 99); do
+      read -r columns rows <<<"${sizes[i % ${#sizes[@]}]}"
+      tm resize-window -x "$columns" -y "$rows"
+      # A key every fourth resize; a key sent while the window is too small waits for it.
+      [ $((i % 4)) = 0 ] && [ $((i / 4)) -lt ${#keys[@]} ] && tm send-keys "${keys[i / 4]}"
+    done
+    tm resize-window -x 80 -y 25
+    poll "the reply after the resizes" reply_is "$expected"
+    poll "the whole screen repainted" test "$(screen)" = "$still"
+    [ "$(tm display -p '#{cursor_y} #{cursor_x} #{cursor_flag}')" = "23 $((29 + ${#expected})) 1" ] ||
+      fail "cursor at $(tm display -p '#{cursor_y} #{cursor_x} #{cursor_flag}')"
+    # Still alive and answering: the next screen comes up.
+    tm send-keys Enter
+    poll "the notice screen" shows "Thank You Enjoy!"
+    ;;
+  int | term | hup)
+    start run
+    # 1. Bring the program to the moment, 2. send the signal, 3. check what it leaves.
+    case $moment in
+      title) last="To Continue Press <ENTER>. ?" ;;
+      pause)
+        tm send-keys Enter Enter 1 Enter 10 Enter 1 Enter
+        poll "the result" shows "is Equal to"
+        last="To Continue press <Enter>?"
+        ;;
+      beep)
+        # Twenty refused keys: about two seconds of error beeps, queued behind one another.
+        tm send-keys a Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up Up
+        poll "the typed a" reply_is a
+        last="To Continue Press <ENTER>. ? a"
+        ;;
+      conversion)
+        tm send-keys Enter Enter 1 Enter 10 Enter 4
+        poll "the first value typed" shows "Voltage 1 (V1) = ? 4"
+        last="Voltage 1 (V1) = ? 4"
+        ;;
+      *) fail "no such moment" ;;
+    esac
+    kill -"${case^^}" "$(program_pid)"
+    poll "the end" test -s "$work/run/status"
+    poll "the shell's next line" shows NEXT
+    case $case in
+      int) status=3 says="*Break*" ;;
+      term) status=143 says=Terminated ;;
+      hup) status=129 says=Hangup ;;
+    esac
+    [ "$(cat "$work/run/status")" = "$status" ] || fail "exit status $(cat "$work/run/status"), not $status"
+    cmp -s "$work/run/before" "$work/run/after" || fail "modes changed"
+    # A sane screen: the frame still stands, the program's last row, then what the break or
+    # the shell says, then the shell's line at column 1, in the terminal's own colours.
+    next=$(screen | grep -n '^NEXT' | cut -d: -f1)
+    [ -n "$next" ] || fail "NEXT is not at column 1"
+    row "$((next - 1))" | grep -qxF -- "$says" || fail "row above the shell's line: '$(row $((next - 1)))'"
+    row "$((next - 2))" | grep -qF -- "$last" || fail "the last row is '$(row $((next - 2)))'"
+    screen | grep -q '^[╔║╚╠]' || fail "the frame is gone"
+    # What the shell writes is in the terminal's own colours (tmux marks a return to them with
+    # 39 and 49; any other rendition before NEXT is left over from the program).
+    ! tm capture-pane -p -e | grep -F NEXT | sed 's/NEXT.*//' |
+      grep -qE $'\e\\[([0-9;]*;)?(3[0-7]|4[0-7]|1|5|7)[;m]' || fail "the shell's line is coloured"
+    [ "$(tm display -p '#{cursor_flag}')" = 1 ] || fail "the cursor is hidden"
+    ;;
+  *) fail "no such case" ;;
+esac
+echo "ok: $case $moment"
