@@ -200,7 +200,13 @@ DecodedKey decodeCsi(Bytes bytes, bool quietLongEnough) noexcept {
     if (byte < 0x20 || byte > 0x3F) return unknownOf(at);  // broken off: drop what came
     ++at;
   }
-  if (at == longestSequence) return unknownOf(at);
+  if (at == longestSequence) {
+    // Too long to be a key: drop it whole, with the rest of its parameters and its final byte
+    // as far as they have come, so that none of it lands in the line.
+    while (at < bytes.size() && bytes[at] >= 0x20 && bytes[at] <= 0x3F) ++at;
+    if (at < bytes.size() && bytes[at] >= 0x40 && bytes[at] <= 0x7E) ++at;
+    return unknownOf(at);
+  }
   if (!quietLongEnough) return waitForMore();
   // ESC [ alone is Alt-[; a sequence cut short is dropped whole.
   return at == 2 ? DecodedKey{2, altKeyPress('[')} : unknownOf(at);

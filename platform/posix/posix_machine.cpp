@@ -72,7 +72,7 @@ void PosixMachine::takeTerminal() {
   std::string rescue;
   if (setup_.outputIsTerminal) {
     appendCursorPosition(rescue, screenRows, 1);
-    rescue += "\r\n";
+    rescue += "\x1b[0m\r\n";
     appendHandBack(rescue, setup_.style);
   }
   armRescue(setup_.outputFd, rescue, raw_ ? raw_->fd() : -1, raw_ ? raw_->found() : termios{});

@@ -164,7 +164,8 @@ void appendLeaveBelow(std::string& out, const TerminalShadow& shown) {
     return;
   }
   appendCursorPosition(out, lastRow, 1);
-  out += "\r\n";
+  // Plain colours first: a line feed that scrolls fills the new row with the current ones.
+  out += "\x1b[0m\r\n";
 }
 
 void appendRepaint(std::string& out, const ScreenView& view, TerminalShadow& shown,

@@ -123,7 +123,8 @@ TEST(KeyDecoder, consumesUnknownAndMalformedKeysWholeAsAKeyThatBeeps) {
       {"private reply", "\x1b[?1;2ca", 7},
       {"CSI broken by a control byte", "\x1b[12\x03", 4},
       {"CSI cut short, input quiet", "\x1b[1;5", 5},
-      {"overlong garbage", "\x1b[" + std::string(40, '1') + "~", 32},
+      {"overlong garbage", "\x1b[" + std::string(40, '1') + "~a", 43},
+      {"overlong private reply", "\x1b[?1;1;1;1;1;1;1;1;1;1;1;1;1;1;5ca", 33},
       {"UTF-8 without a code page 437 glyph",
        "\xe2\x82\xac"
        "a",
