@@ -154,7 +154,8 @@ TEST(Renderer, leavesTheCursorBelowTheLastRowThatShowsSomething) {
   appendChanges(bytes, screen.view(), shown, {});
   bytes.clear();
   appendLeaveBelow(bytes, shown);
-  EXPECT_EQ(bytes, "\x1b[12H\r\n");
+  // Plain colours before the line feed, so that a scroll fills no row with the screen's.
+  EXPECT_EQ(bytes, "\x1b[12H\x1b[0m\r\n");
 }
 
 }  // namespace
