@@ -18,7 +18,7 @@ using namespace gainwise::posix;
 
 // The first screen the program shows: its title screen, taken from a run on the memory
 // machine.
-class FirstScreen final : public Platform {
+class FirstScreen final : public MemoryPlatform {
  public:
   std::vector<Cell> cells;
   ScreenView view;
@@ -28,22 +28,8 @@ class FirstScreen final : public Platform {
       view = shown;
       view.cells = cells;
     }
-    memory_.showScreen(shown);
+    MemoryPlatform::showScreen(shown);
   }
-  void rowScrolledOff(std::span<const Cell> row) override { memory_.rowScrolledOff(row); }
-  void screenCleared(const ScreenView& before) override { memory_.screenCleared(before); }
-  bool keyWaiting() override { return memory_.keyWaiting(); }
-  KeyPress takeKey() override { return memory_.takeKey(); }
-  void waitForKey() override { memory_.waitForKey(); }
-  void watchBreak(BreakHandler handler) override { memory_.watchBreak(handler); }
-  Instant now() override { return memory_.now(); }
-  void sleepUntil(Instant when) override { memory_.sleepUntil(when); }
-  void startTone(int hertz, Duration length) override { memory_.startTone(hertz, length); }
-  void stopTone() override { memory_.stopTone(); }
-  void finish(int status) override { memory_.finish(status); }
-
- private:
-  MemoryPlatform memory_;
 };
 
 const FirstScreen& titleScreen() {
@@ -121,30 +107,15 @@ void decodeKeyStream(benchmark::State& state) {
 BENCHMARK(decodeKeyStream);
 
 // Every screen a scripted whole session shows, in order: what the terminal is sent for each.
-class SessionScreens final : public Platform {
+class SessionScreens final : public MemoryPlatform {
  public:
   std::vector<std::vector<Cell>> frames;
   std::vector<ScreenView> views;
   void showScreen(const ScreenView& shown) override {
     frames.emplace_back(shown.cells.begin(), shown.cells.end());
     views.push_back(shown);
-    memory_.showScreen(shown);
+    MemoryPlatform::showScreen(shown);
   }
-  void rowScrolledOff(std::span<const Cell> row) override { memory_.rowScrolledOff(row); }
-  void screenCleared(const ScreenView& before) override { memory_.screenCleared(before); }
-  bool keyWaiting() override { return memory_.keyWaiting(); }
-  KeyPress takeKey() override { return memory_.takeKey(); }
-  void waitForKey() override { memory_.waitForKey(); }
-  void watchBreak(BreakHandler handler) override { memory_.watchBreak(handler); }
-  Instant now() override { return memory_.now(); }
-  void sleepUntil(Instant when) override { memory_.sleepUntil(when); }
-  void startTone(int hertz, Duration length) override { memory_.startTone(hertz, length); }
-  void stopTone() override { memory_.stopTone(); }
-  void finish(int status) override { memory_.finish(status); }
-  void typeText(std::string_view keys) { memory_.typeText(keys); }
-
- private:
-  MemoryPlatform memory_;
 };
 
 // A cell changes for the eye when its glyph changes, or its colours where they can be seen:

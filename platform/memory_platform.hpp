@@ -30,7 +30,8 @@ struct ToneRecord {
   friend bool operator==(const ToneRecord&, const ToneRecord&) = default;
 };
 
-class MemoryPlatform final : public Platform {
+// Tests and benchmarks that watch a call or two derive from it and pass the call on.
+class MemoryPlatform : public Platform {
  public:
   // --- The script, played in order ---
   // Each byte is a key with that character code; "\r" is Enter (code 13, scan 0x1C).

@@ -24,30 +24,18 @@ struct ShownScreen {
 
 // The in-memory machine, plus a copy of the display each time the program waits with the
 // script used up. The first such wait is where the scripted session stops.
-class WaitingMachine final : public Platform {
+class WaitingMachine final : public MemoryPlatform {
  public:
-  MemoryPlatform machine;
   std::optional<ShownScreen> firstWait;
 
-  void showScreen(const ScreenView& view) override { machine.showScreen(view); }
-  void rowScrolledOff(std::span<const Cell> row) override { machine.rowScrolledOff(row); }
-  void screenCleared(const ScreenView& before) override { machine.screenCleared(before); }
-  bool keyWaiting() override { return machine.keyWaiting(); }
-  KeyPress takeKey() override { return machine.takeKey(); }
   void waitForKey() override {
-    if (!firstWait && machine.scriptUsedUp()) firstWait = shown();
-    machine.waitForKey();
+    if (!firstWait && scriptUsedUp()) firstWait = shown();
+    MemoryPlatform::waitForKey();
   }
-  void watchBreak(BreakHandler handler) override { machine.watchBreak(handler); }
-  Instant now() override { return machine.now(); }
-  void sleepUntil(Instant when) override { machine.sleepUntil(when); }
-  void startTone(int hertz, Duration length) override { machine.startTone(hertz, length); }
-  void stopTone() override { machine.stopTone(); }
-  void finish(int status) override { machine.finish(status); }
 
   ShownScreen shown() const {
-    const ScreenView& view = machine.shownView();
-    return {machine.shownCells(), view.cursorRow, view.cursorColumn};
+    const ScreenView& view = shownView();
+    return {shownCells(), view.cursorRow, view.cursorColumn};
   }
 };
 
@@ -65,14 +53,14 @@ struct ConverterRun {
 // runs out ends the program with a break at the next key read.
 inline ConverterRun runConverterWith(std::string_view keys) {
   WaitingMachine wrapper;
-  wrapper.machine.typeText(keys);
+  wrapper.typeText(keys);
   ConverterRun run;
   run.status = runProgram(wrapper, runConverter);
   if (wrapper.firstWait) run.waiting = *wrapper.firstWait;
   run.atEnd = wrapper.shown();
-  run.finishedStatus = wrapper.machine.finishedStatus();
-  run.clears = wrapper.machine.clearCount();
-  const auto& scrolledOff = wrapper.machine.scrolledOffRows();
+  run.finishedStatus = wrapper.finishedStatus();
+  run.clears = wrapper.clearCount();
+  const auto& scrolledOff = wrapper.scrolledOffRows();
   run.rowsScrolledOff = scrolledOff.size();
   if (!scrolledOff.empty()) {
     run.firstScrolledOffRow =
