@@ -243,6 +243,11 @@ DecodedKey decodeEscape(Bytes bytes, bool quietLongEnough,
                         const KeyDecoderOptions& options) noexcept {
   if (bytes.size() == 1) return quietLongEnough ? DecodedKey{1, escapeKey} : waitForMore();
   const std::uint8_t next = bytes[1];
+  if (next == esc && bytes.size() > 2 && (bytes[2] == '[' || bytes[2] == 'O')) {
+    // Meta with an extended key, as rxvt sends it: Esc before the key's own sequence.
+    const DecodedKey key = decodeEscape(bytes.subspan(1), quietLongEnough, options);
+    return key.used == 0 ? waitForMore() : unknownOf(1 + key.used);
+  }
   if (next == '[') return decodeCsi(bytes, quietLongEnough);
   if (next == 'O') return decodeSs3(bytes, quietLongEnough);
   if ((next >= 0x20 && next < 0x7F) || next == 127 || next == 8 || next == 9 || next == 13) {

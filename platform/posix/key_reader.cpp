@@ -33,8 +33,17 @@ void KeyReader::decodeWaiting() {
   while (start < bytes_.size()) {
     const Duration quiet = ended_ ? inputEnded : Duration(Clock::now() - lastByte_);
     const std::span<const std::uint8_t> rest(bytes_.data() + start, bytes_.size() - start);
+    // A CR that was taken alone, for want of a byte after it, and the LF that follows later
+    // are one line end.
+    if (afterCarriageReturn_ && rest[0] == '\n') {
+      afterCarriageReturn_ = false;
+      ++start;
+      continue;
+    }
     const DecodedKey decoded = decodeKey(rest, quiet, options_);
     if (decoded.used == 0) break;
+    afterCarriageReturn_ =
+        options_.lineFeedIsEnter && decoded.used == 1 && rest[0] == '\r' && rest.size() == 1;
     keys_.push_back(decoded.key);
     start += decoded.used;
   }

@@ -36,6 +36,7 @@ class KeyReader {
   std::deque<KeyPress> keys_;
   Clock::time_point lastByte_{};
   bool ended_ = false;
+  bool afterCarriageReturn_ = false;  // keys from a pipe: the last byte was a lone CR
 };
 
 }  // namespace gainwise::posix

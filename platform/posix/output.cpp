@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "platform/posix/signals.hpp"
+
 namespace gainwise::posix {
 
 namespace {
@@ -12,6 +14,8 @@ namespace {
 // Bytes written, or -1 on an error that will not pass.
 long writeSome(int fd, std::string_view bytes) noexcept {
   while (true) {
+    // SIGTERM or SIGHUP: a reader that does not read must not hold the session.
+    if (signalFlags().leaveNow != 0) return -1;
     const auto written = write(fd, bytes.data(), bytes.size());
     if (written >= 0) return static_cast<long>(written);
     if (errno == EINTR) continue;

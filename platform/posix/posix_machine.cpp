@@ -81,9 +81,11 @@ void PosixMachine::takeTerminal() {
 void PosixMachine::handTerminalBack() {
   if (setup_.outputIsTerminal) {
     std::string bytes;
-    if (!finished_) {
+    if (tooSmall_) {
+      appendCursorPosition(bytes, 2, 1);  // below the line that asks for a larger window
+    } else if (!finished_) {
       appendLeaveBelow(bytes, shown_);
-    } else if (haveView_ && !tooSmall_ &&
+    } else if (haveView_ &&
                (shown_.cursorRow != view_.cursorRow || shown_.cursorColumn != view_.cursorColumn)) {
       appendCursorPosition(bytes, view_.cursorRow, view_.cursorColumn);
     }
@@ -94,7 +96,13 @@ void PosixMachine::handTerminalBack() {
 }
 
 void PosixMachine::send(const std::string& bytes) {
-  if (!bytes.empty()) writeAll(setup_.outputFd, bytes);
+  if (bytes.empty()) return;
+  try {
+    writeAll(setup_.outputFd, bytes);
+  } catch (const OutputLost&) {
+    if (const int signal = takeFlag(signalFlags().leaveNow)) throw SessionEnd{signal};
+    throw;
+  }
 }
 
 bool PosixMachine::serviceSignals() {

@@ -1,5 +1,9 @@
 #include "platform/posix/posix_platform.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -22,6 +26,20 @@ struct Outcome {
   int status = 0;
   int signal = 0;
 };
+
+// A standard descriptor left closed would be taken by the first pipe the session opens, and
+// the keys read from the session's own wake-ups. /dev/null in its place reads as the end of
+// the input and fails every write, as the closed descriptor would.
+void fillClosedStandardDescriptors() noexcept {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int opened = open("/dev/null", O_RDONLY);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+}
 
 Outcome runSession(int (*session)(Platform& machine)) {
   try {
@@ -51,6 +69,7 @@ Outcome runSession(int (*session)(Platform& machine)) {
 }  // namespace
 
 int runOnThisMachine(int (*session)(Platform& machine)) {
+  fillClosedStandardDescriptors();
   const Outcome outcome = runSession(session);
   if (outcome.signal != 0) {
     // Die of SIGTERM or SIGHUP as the sender expects, the terminal already handed back.

@@ -12,7 +12,10 @@ namespace gainwise::posix {
 namespace {
 
 constexpr std::array<int, 6> watchedSignals = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH};
-constexpr std::array<int, 4> fatalSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+// Every other signal whose default action ends the process: the terminal goes back first.
+constexpr std::array<int, 15> fatalSignals = {SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,    SIGILL,
+                                              SIGTRAP, SIGSYS,  SIGQUIT, SIGUSR1,   SIGUSR2,
+                                              SIGALRM, SIGPROF, SIGXCPU, SIGVTALRM, SIGXFSZ};
 
 // Everything a signal handler may touch: set before the handlers exist, read-only in them.
 struct Rescue {
@@ -85,7 +88,8 @@ void install(int signal, void (*handler)(int), struct sigaction& previous) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
+  // A signal that ends the session interrupts a write that waits, so that it can end it.
+  action.sa_flags = signal == SIGTERM || signal == SIGHUP ? 0 : SA_RESTART;
   sigaction(signal, &action, &previous);
 }
 

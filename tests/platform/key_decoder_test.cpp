@@ -140,6 +140,9 @@ TEST(KeyDecoder, consumesUnknownAndMalformedKeysWholeAsAKeyThatBeeps) {
       {"overlong UTF-8", "\xe0\x80\xaf", 3},
       {"UTF-8 cut short, input quiet", "\xe2\x82", 2},
       {"Alt with a UTF-8 character", "\x1b\xe2\x82\xac", 4},
+      // rxvt's Meta forms: Esc before the key's own sequence, one key, not Esc and a key.
+      {"rxvt Alt-Up", "\x1b\x1b[Aa", 4},
+      {"rxvt Alt-F1", "\x1b\x1b[11~a", 6},
   };
   for (const WrongCase& row : wrong) {
     const DecodedKey decoded = decodeKey(bytesOf(row.bytes), 1s, {});

@@ -71,6 +71,32 @@ case $case in
     [ "$(cat "$TMPDIR/status")" = 1 ] || fail "exit status $(cat "$TMPDIR/status") into a closed pipe"
     [ ! -s "$TMPDIR/err" ] || fail "not quiet: $(cat "$TMPDIR/err")"
     ;;
+  split-crlf)
+    # A CR LF whose LF comes after a pause is still one line end.
+    (printf '\r\n\r\n1\r'; sleep 0.3; printf '\n10\r\n1\r\n\r\n4\r\n\r\n') |
+      LC_ALL=C.UTF-8 "$program" >"$TMPDIR/out" || fail "exit status $?"
+    grep -qF "The  Voltage Ratio  10 / 1 is Equal to  20  DB." "$TMPDIR/out" || fail "no result row"
+    ;;
+  closed-stdin)
+    status=0
+    out=$(timeout 10 "$program" <&-) || status=$?
+    [ "$status" = 3 ] || fail "exit status $status, not 3"
+    [ "$(printf '%s\n' "$out" | tail -n 1)" = "*Break*" ] || fail "no *Break* at the end"
+    ;;
+  blocked-output)
+    # SIGTERM ends the program even while its output waits for a reader that never reads.
+    mkfifo "$TMPDIR/fifo"
+    exec 7<>"$TMPDIR/fifo"
+    (printf '\n\n'; yes x | head -c 2000000) | "$program" >"$TMPDIR/fifo" &
+    pid=$!
+    sleep 0.5
+    kill -TERM "$pid"
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+    ! kill -0 "$pid" 2>/dev/null || { kill -KILL "$pid"; fail "still running after SIGTERM"; }
+    status=0
+    wait "$pid" || status=$?
+    [ "$status" = 143 ] || fail "exit status $status, not 143"
+    ;;
   *)
     fail "no such case"
     ;;

@@ -154,11 +154,15 @@ TABLE
     [ "$signal" = hup ] && shell_says=Hangup
     expect_handed_back "$status" 23 "To Continue Press <ENTER>. ?" "$shell_says"
     ;;
-  fatal-signal)
+  fatal-signal | other-fatal-signal)
+    # SIGABRT stands for the crashes; SIGUSR1 for every other signal that ends a process.
+    signal=ABRT
+    [ "$case" = other-fatal-signal ] && signal=USR1
     start
-    kill -ABRT "$(program_pid)"
+    kill -"$signal" "$(program_pid)"
     wait_for_end
-    [ "$(cat "$work/status")" = 134 ] || fail "exit status $(cat "$work/status"), not 134"
+    status=$((128 + $(kill -l "$signal")))
+    [ "$(cat "$work/status")" = "$status" ] || fail "exit status $(cat "$work/status"), not $status"
     cmp -s "$work/before" "$work/after" || fail "modes changed"
     ;;
   resize)
