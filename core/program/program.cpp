@@ -60,6 +60,9 @@ void startProgram() {
   // Faults unwind to runProgram unless the input operation is converting a reply, so the
   // default handler is current as soon as nothing else catches them.
   initScreen();
+  // The speaker and the break key are taken over fresh: nothing sounding, nothing pending.
+  silenceTones();
+  breakPending() = false;
   platform().watchBreak(&noticeBreak);
 }
 

@@ -7,6 +7,7 @@
 
 #include "console/print.hpp"
 #include "console/text_screen.hpp"
+#include "console/tones.hpp"
 #include "core/errors.hpp"
 #include "input/line_entry.hpp"
 #include "platform/memory_platform.hpp"
@@ -204,6 +205,27 @@ TEST(ProgramTest, StartUpWatchesTheBreakKey) {
     breakPending() = false;
   });
   EXPECT_TRUE(noticed);
+}
+
+// A run cut off with a tone sounding and a break pending leaves neither to the next one.
+TEST(ProgramTest, StartUpTakesTheSpeakerAndTheBreakKeyOverFresh) {
+  MemoryPlatform earlier;
+  earlier.letTimePass(std::chrono::seconds(5));
+  installPlatform(&earlier);
+  startProgram();
+  earlier.keyWaiting();  // five seconds pass on this machine's clock
+  playTone(800, 128);
+  breakPending() = true;
+  MemoryPlatform later;
+  static bool pendingAtStart = true;
+  runProgram(later, [] {
+    startProgram();
+    pendingAtStart = breakPending();
+    playTone(1000, 32);
+  });
+  EXPECT_FALSE(pendingAtStart);
+  ASSERT_EQ(later.tones().size(), 1u);
+  EXPECT_EQ(later.tones()[0].start, Instant{}) << "the new tone waits for nothing";
 }
 
 }  // namespace
