@@ -5,24 +5,6 @@
 namespace gainwise::testing {
 namespace {
 
-struct WaitingCase {
-  const char* name;
-  std::string keys;
-  std::string_view screen;
-  int cursorRow;
-  int cursorColumn;
-};
-
-void expectWaitingScreens(std::span<const WaitingCase> cases) {
-  for (const WaitingCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const ConverterRun run = runConverterWith(c.keys);
-    expectScreen(run.waiting, c.screen);
-    EXPECT_EQ(run.waiting.cursorRow, c.cursorRow);
-    EXPECT_EQ(run.waiting.cursorColumn, c.cursorColumn);
-  }
-}
-
 TEST(Conversion, ResultSentenceAndPause) {
   const WaitingCase cases[] = {
       {"voltage 10 and 1", "\r\r1\r10\r1\r", R"(

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -136,6 +137,25 @@ inline void expectScreen(const ShownScreen& screen, std::string_view goldenLiter
   const std::string actual = pictureOf(screen);
   EXPECT_TRUE(actual == expected) << "shown:\n" << actual << "\nexpected:\n" << expected;
   EXPECT_EQ(attributeRuns(screen), attributes);
+}
+
+// One row of a table of screens the program waits on when the keys run out.
+struct WaitingCase {
+  const char* name;
+  std::string keys;
+  std::string_view screen;
+  int cursorRow;
+  int cursorColumn;
+};
+
+inline void expectWaitingScreens(std::span<const WaitingCase> cases) {
+  for (const WaitingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ConverterRun run = runConverterWith(c.keys);
+    expectScreen(run.waiting, c.screen);
+    EXPECT_EQ(run.waiting.cursorRow, c.cursorRow);
+    EXPECT_EQ(run.waiting.cursorColumn, c.cursorColumn);
+  }
 }
 
 }  // namespace gainwise::testing

@@ -127,24 +127,11 @@ TEST(ConverterScreens, TitleIsDrawnOverTheFirstClearInTheStartUpColours) {
 }
 
 TEST(ConverterScreens, NoticeAndMenuWaitWhereTheirRowsEnd) {
-  struct Case {
-    const char* name;
-    std::string_view keys;
-    std::string_view screen;
-    int cursorRow;
-    int cursorColumn;
-  };
-  const Case cases[] = {
+  const WaitingCase cases[] = {
       {"notice", "\r", noticeScreen, 23, 30},
-      {"menu", pastTitleAndNotice, menuScreen, 8, 45},
+      {"menu", std::string(pastTitleAndNotice), menuScreen, 8, 45},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const ConverterRun run = runConverterWith(c.keys);
-    expectScreen(run.waiting, c.screen);
-    EXPECT_EQ(run.waiting.cursorRow, c.cursorRow);
-    EXPECT_EQ(run.waiting.cursorColumn, c.cursorColumn);
-  }
+  expectWaitingScreens(cases);
 }
 
 TEST(ConverterScreens, ClosingBlockEndsNormallyOneRowBelowTheLastReply) {

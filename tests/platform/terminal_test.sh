@@ -26,7 +26,7 @@ fail() {
 
 # Starts the program in a pane; the shell around it notes the modes before and after, the exit
 # status, and then prints NEXT where its next line would go. $1: how stdout is redirected.
-start() {
+launch() {
   local redirect=${1:-}
   cat >"$work/run" <<RUN
 stty -g >"$work/before"
@@ -37,6 +37,11 @@ printf NEXT
 sleep 600
 RUN
   tm new-session -d -x 80 -y 25 "sh $work/run"
+}
+
+# As launch, and waits until the title screen stands and the terminal is raw.
+start() {
+  launch "$@"
   wait_for "Gainwise Power"
   wait_for_raw
 }
@@ -215,15 +220,7 @@ TABLE
     ! tm capture-pane -p -e | grep -q $'\e\[3[0-7]m' || fail "colours were sent"
     ;;
   full-output)
-    cat >"$work/run" <<RUN
-stty -g >"$work/before"
-LC_ALL=C.UTF-8 "$program" >/dev/full
-echo \$? >"$work/status"
-stty -g >"$work/after"
-printf NEXT
-sleep 600
-RUN
-    tm new-session -d -x 80 -y 25 "sh $work/run"
+    launch ">/dev/full"
     wait_for_raw
     keys Enter
     wait_for_end
@@ -231,15 +228,7 @@ RUN
     cmp -s "$work/before" "$work/after" || fail "modes changed"
     ;;
   closed-pipe)
-    cat >"$work/run" <<RUN
-stty -g >"$work/before"
-LC_ALL=C.UTF-8 "$program" | head -n 1 >"$work/first"
-echo \$? >"$work/status"
-stty -g >"$work/after"
-printf NEXT
-sleep 600
-RUN
-    tm new-session -d -x 80 -y 25 "sh $work/run"
+    launch "| head -n 1 >$work/first"
     wait_for_raw
     keys Enter
     keys Enter
