@@ -8,8 +8,6 @@
 
 namespace gainwise::app {
 
-// Every Place::current() below marks a spot of its own in the program, so each step of each
-// conversion reports its own place when it faults.
 const ConversionKind voltageConversion{
     .heading = " Voltage Convertion ",
     .secondLabel = "Voltage 2 (V2) = ",
@@ -19,8 +17,7 @@ const ConversionKind voltageConversion{
     .multiplier = 20,
     .kindLabel = " Voltage",
     .extraBlankRow = ExtraBlankRow::beforeComputation,
-    .places = {Place::current(), Place::current(), Place::current(), Place::current(),
-               Place::current(), Place::current(), Place::current(), Place::current()},
+    .places = {.ratio = FaultPlace{0x0310}, .logarithm = FaultPlace{0x393A}},
 };
 
 const ConversionKind currentConversion{
@@ -32,8 +29,7 @@ const ConversionKind currentConversion{
     .multiplier = 20,
     .kindLabel = " Current",
     .extraBlankRow = ExtraBlankRow::none,
-    .places = {Place::current(), Place::current(), Place::current(), Place::current(),
-               Place::current(), Place::current(), Place::current(), Place::current()},
+    .places = {.ratio = FaultPlace{0x5682}, .logarithm = FaultPlace{0x5592}},
 };
 
 const ConversionKind powerConversion{
@@ -45,8 +41,7 @@ const ConversionKind powerConversion{
     .multiplier = 10,
     .kindLabel = "Power",
     .extraBlankRow = ExtraBlankRow::afterComputation,
-    .places = {Place::current(), Place::current(), Place::current(), Place::current(),
-               Place::current(), Place::current(), Place::current(), Place::current()},
+    .places = {.ratio = FaultPlace{0x0CD7}, .logarithm = FaultPlace{0x3588}},
 };
 
 namespace {
@@ -65,33 +60,31 @@ void askValues(const ConversionKind& kind) {
 }
 
 // Each step is one Single operation, rounded before the next; the checks are the arithmetic's.
+// Only the ratio and its logarithm can fault: the logarithm of a positive Single lies within
+// +-89, so the steps after them stay far inside the range.
 void computeDecibels(const ConversionKind& kind) {
-  const ComputationPlaces& at = kind.places;
-  // 1. The ratio; a zero first value or an overflowing ratio faults here.
-  const Single ratio = divide(secondValue, firstValue, at.ratio);
-  // 2. Its logarithm; a ratio that is not positive faults here.
-  const Single ratioLog = naturalLog(ratio, at.ratioLog);
-  // 3. The logarithm of 10, taken by the same routine every time.
-  const Single tenLog = naturalLog(exactSingle(10), at.tenLog);
-  // 4. The base-10 logarithm, 5. times 20 or 10.
-  const Single quotient = divide(ratioLog, tenLog, at.quotient);
-  decibels = multiply(quotient, exactSingle(kind.multiplier), at.scaling);
+  const Single ratio = divide(secondValue, firstValue, kind.places.ratio);
+  const Single ratioLog = naturalLog(ratio, kind.places.logarithm);
+  // The logarithm of 10 is taken by the same routine every time, not kept as a constant.
+  const Single tenLog = naturalLog(exactSingle(10));
+  const Single quotient = divide(ratioLog, tenLog);
+  decibels = multiply(quotient, exactSingle(kind.multiplier));
 }
 
 // To hundredths, halfway cases upwards: x 100, + 0.5, floor, / 100.
-void roundDecibels(const ComputationPlaces& at) {
-  Single hundredths = multiply(decibels, exactSingle(100), at.hundredfold);
-  hundredths = add(hundredths, exactSingle(0.5), at.halfUp);
+void roundDecibels() {
+  Single hundredths = multiply(decibels, exactSingle(100));
+  hundredths = add(hundredths, exactSingle(0.5));
   hundredths = floorInt(hundredths);
-  hundredths = divide(hundredths, exactSingle(100), at.hundredths);
+  hundredths = divide(hundredths, exactSingle(100));
   decibels = hundredths;
 }
 
 // The result sentence is issued in two runs that meet on the same row.
-void printRatioPart() {
+void printRatioPart(const ConversionKind& kind) {
   startTextRow(17);
   printString("The ");
-  printString(kindLabel);
+  printString(kind.kindLabel);
   printString(" Ratio ");
   printNumber(secondValue);
   printString("/");
@@ -114,14 +107,13 @@ void runConversion(const ConversionKind& kind) {
   askValues(kind);
   if (kind.extraBlankRow == ExtraBlankRow::beforeComputation) printBlankRow();
   computeDecibels(kind);
-  kindLabel = kind.kindLabel;
   if (kind.extraBlankRow == ExtraBlankRow::afterComputation) printBlankRow();
-  roundDecibels(kind.places);
+  roundDecibels();
   printBlankRow();
-  printRatioPart();
+  printRatioPart(kind);
   printEqualityPart();
   printBlankRow();
-  printBottomBorder(RightEnd::afterRun);
+  printBottomBorder();
   inputValues("To Continue press <Enter>", 0, pauseReply);
 }
 

@@ -10,17 +10,12 @@ namespace gainwise::app {
 
 enum class ExtraBlankRow { none, beforeComputation, afterComputation };
 
-// Where each faulting step of a conversion stands in the program. Every conversion has its own,
-// so a fault report tells the conversion and the step apart.
-struct ComputationPlaces {
-  Place ratio;
-  Place ratioLog;
-  Place tenLog;
-  Place quotient;
-  Place scaling;
-  Place hundredfold;
-  Place halfUp;
-  Place hundredths;
+// The two steps of a conversion that can fault, each with the second group its report prints.
+// Every conversion has its own pair, so a report tells the conversion and the step apart; the
+// other steps cannot fault on what these two let through.
+struct ConversionFaultPlaces {
+  FaultPlace ratio;      // the division: a zero first value, or a ratio beyond the range
+  FaultPlace logarithm;  // the logarithm of a ratio that is not positive
 };
 
 // The fixed data of one conversion.
@@ -33,7 +28,7 @@ struct ConversionKind {
   int multiplier = 20;
   std::string_view kindLabel;
   ExtraBlankRow extraBlankRow = ExtraBlankRow::none;
-  ComputationPlaces places;
+  ConversionFaultPlaces places;
 };
 
 extern const ConversionKind voltageConversion;

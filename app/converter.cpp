@@ -1,12 +1,10 @@
 #include "app/converter.hpp"
 
 #include "app/conversion.hpp"
-#include "app/frame.hpp"
 #include "app/screens.hpp"
 #include "app/variables.hpp"
 #include "console/text_screen.hpp"
 #include "core/errors.hpp"
-#include "core/program/program.hpp"
 
 namespace gainwise {
 
@@ -23,20 +21,16 @@ const app::ConversionKind* chosenConversion() {
 
 }  // namespace
 
-void runConverter() {
-  // 1. Start-up, and the converter's own variables at 0 and empty.
-  startProgram();
+void runConverterDialogue() {
   app::clearApplicationVariables();
-  // 2. Border glyphs; 3. the first clear, still in the start-up colours; 4. green on black for
-  // the whole run.
-  app::buildBorderGlyphs();
+  // The first clear is still in the start-up colours; green on black from then on.
   clearScreen();
   setColors(2, 0);
-  // 5. and 6. Title screen and its pause; 7. notice screen and its pause.
   app::showTitleScreen();
   clearScreen();
   app::showNoticeScreen();
-  // 8. to 10. The menu, and a conversion below it, until the answer is 4.
+  // Each conversion continues below the menu on its screen, and the menu comes back after it
+  // until the answer is 4.
   for (;;) {
     clearScreen();
     app::showMenu();
@@ -44,7 +38,7 @@ void runConverter() {
     if (conversion == nullptr) break;
     app::runConversion(*conversion);
   }
-  // 11. Closing block below the menu and the last pause; 12. the normal end.
+  // The closing block, too, continues below the menu; after its pause the program ends.
   app::showClosingBlock();
   endProgram(false);
 }

@@ -4,7 +4,8 @@
 
 namespace gainwise {
 
-// The whole run, from startProgram to endProgram. Pass it to runProgram.
-void runConverter();
+// The converter's whole dialogue with the user, from the first screen to the end after the last
+// pause. The application that runProgram runs, after its start-up.
+void runConverterDialogue();
 
 }  // namespace gainwise

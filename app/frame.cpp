@@ -1,69 +1,69 @@
 #include "app/frame.hpp"
 
 #include "console/print.hpp"
+#include "core/single.hpp"
 
 namespace gainwise::app {
 
-BoxGlyphs boxGlyphs;
-Single barCounter;
+namespace {
 
-std::string characterFromCode(int code) {
-  return std::string(1, static_cast<char>(static_cast<unsigned char>(code)));
-}
+// The glyphs of the frame and the heading markers, one code page 437 character each.
+struct BoxGlyphs {
+  std::string_view horizontalBar;
+  std::string_view topLeftCorner;
+  std::string_view topRightCorner;
+  std::string_view verticalBar;
+  std::string_view bottomRightCorner;
+  std::string_view bottomLeftCorner;
+  std::string_view rightTee;
+  std::string_view leftTee;
+  std::string_view sunMarker;  // brackets a heading
+};
 
-void buildBorderGlyphs() {
-  boxGlyphs.horizontalBar = characterFromCode(205);
-  boxGlyphs.topLeftCorner = characterFromCode(201);
-  boxGlyphs.topRightCorner = characterFromCode(187);
-  boxGlyphs.verticalBar = characterFromCode(186);
-  boxGlyphs.bottomRightCorner = characterFromCode(188);
-  boxGlyphs.bottomLeftCorner = characterFromCode(200);
-}
+constexpr BoxGlyphs boxGlyphs{
+    .horizontalBar = "\xCD",      // 205
+    .topLeftCorner = "\xC9",      // 201
+    .topRightCorner = "\xBB",     // 187
+    .verticalBar = "\xBA",        // 186
+    .bottomRightCorner = "\xBC",  // 188
+    .bottomLeftCorner = "\xC8",   // 200
+    .rightTee = "\xB9",           // 185
+    .leftTee = "\xCC",            // 204
+    .sunMarker = "\x0F",          // 15
+};
 
-void buildTeeAndMarkerGlyphs() {
-  boxGlyphs.rightTee = characterFromCode(185);
-  boxGlyphs.leftTee = characterFromCode(204);
-  boxGlyphs.sunMarker = characterFromCode(15);
-}
-
+// 77 horizontal bars, one printString each: from column 2 up to column 78.
 void printBarRun() {
   // The counter is a Single like every number of the program; the test comes before each
   // pass and the bound is inclusive: bars for the counts 1 to 77.
   const Single one = exactSingle(1);
   const Single lastBar = exactSingle(77);
-  barCounter = one;
-  while (barCounter <= lastBar) {
+  for (Single barCounter = one; barCounter <= lastBar; barCounter = add(barCounter, one)) {
     printString(boxGlyphs.horizontalBar);
-    barCounter = add(barCounter, one);
   }
 }
 
-namespace {
-
-void closeRule(RightEnd rightEnd, const std::string& endGlyph) {
-  if (rightEnd == RightEnd::afterTab) tabTo(79);
-  printString(endGlyph);
+// A border or separator: its left end in column 1, the bar run, and its right end straight
+// after the run, which leaves the cursor in column 79.
+void printRule(std::string_view leftEnd, std::string_view rightEnd) {
+  printString(leftEnd);
+  printBarRun();
+  printString(rightEnd);
   endLine();
 }
 
 }  // namespace
 
 void printTopBorder() {
-  printString(boxGlyphs.topLeftCorner);
-  printBarRun();
-  closeRule(RightEnd::afterTab, boxGlyphs.topRightCorner);
+  printRule(boxGlyphs.topLeftCorner, boxGlyphs.topRightCorner);
 }
 
-void printBottomBorder(RightEnd rightEnd) {
-  printString(boxGlyphs.bottomLeftCorner);
-  printBarRun();
-  closeRule(rightEnd, boxGlyphs.bottomRightCorner);
+void printBottomBorder() {
+  printRule(boxGlyphs.bottomLeftCorner, boxGlyphs.bottomRightCorner);
 }
 
-void printSeparator(RightEnd rightEnd) {
-  printString(boxGlyphs.leftTee);
-  printBarRun();
-  closeRule(rightEnd, boxGlyphs.rightTee);
+void printSeparator() {
+  printRule(boxGlyphs.leftTee, boxGlyphs.rightTee);
 }
 
 void printBlankRow() {

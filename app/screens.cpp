@@ -6,7 +6,6 @@
 #include "app/frame.hpp"
 #include "app/variables.hpp"
 #include "console/print.hpp"
-#include "console/text_screen.hpp"
 #include "input/input_values.hpp"
 
 namespace gainwise::app {
@@ -21,9 +20,7 @@ enum class Form {
   pointed,     // text, the menu pointer, more text at the column
   question,    // text at the column, then the menu answer read on the row
   separator,
-  separatorAfterRun,
   bottomBorder,
-  bottomBorderAfterRun,
   pause,      // the prompt in column 1, the reply in pauseReply, the line ended
   lastPause,  // "? " in column 1, the reply in finalReply, the line left open
 };
@@ -36,9 +33,12 @@ struct ScreenRow {
 };
 
 constexpr std::string_view continuePrompt = "To Continue Press <ENTER>. ";
+// Code page 437's right-pointing pointer, before the menu's first choice.
+constexpr std::string_view menuPointer = "\x10";
 
-// Rows 2 to 24; row 1 is drawn before the rest of the glyphs exist.
+// Rows 1 to 24.
 constexpr ScreenRow titleRows[] = {
+    {Form::topBorder},
     {Form::blank},
     {Form::text, 20, "   -- Gainwise Power Convertion --   "},
     {Form::text, 20, "     ----- By A. Gainwise -----  "},
@@ -112,11 +112,11 @@ constexpr ScreenRow closingRows[] = {
     {Form::text, 14, "The author takes no responsibility for the formulas"},
     {Form::text, 27, "or use of this program."},
     {Form::blank},
-    {Form::separatorAfterRun},
+    {Form::separator},
     {Form::blank},
     {Form::text, 24, "Thank you for using this program"},
     {Form::blank},
-    {Form::bottomBorderAfterRun},
+    {Form::bottomBorder},
     {Form::lastPause},
 };
 
@@ -133,7 +133,7 @@ void drawRow(const ScreenRow& row) {
     case Form::pointed:
       startTextRow(row.column);
       printString(row.text);
-      printString(characterFromCode(16));
+      printString(menuPointer);
       printString(row.moreText);
       return closeTextRow();
     case Form::question:
@@ -142,13 +142,9 @@ void drawRow(const ScreenRow& row) {
       inputValues("", stayOnLine, choice);
       return closeTextRow();
     case Form::separator:
-      return printSeparator(RightEnd::afterTab);
-    case Form::separatorAfterRun:
-      return printSeparator(RightEnd::afterRun);
+      return printSeparator();
     case Form::bottomBorder:
-      return printBottomBorder(RightEnd::afterTab);
-    case Form::bottomBorderAfterRun:
-      return printBottomBorder(RightEnd::afterRun);
+      return printBottomBorder();
     case Form::pause:
       return inputValues(row.text, 0, pauseReply);
     case Form::lastPause:
@@ -163,8 +159,6 @@ void drawRows(std::span<const ScreenRow> rows) {
 }  // namespace
 
 void showTitleScreen() {
-  printTopBorder();
-  buildTeeAndMarkerGlyphs();
   drawRows(titleRows);
 }
 

@@ -3,8 +3,7 @@
 
 namespace gainwise::app {
 
-// Rows 1 to 23 and the pause on row 24. The screen must be cleared and coloured already; the
-// tees and the sun marker are made right after the top border.
+// After the first clearScreen, in the run's colours: rows 1 to 23 and the pause on row 24.
 void showTitleScreen();
 // After clearScreen: rows 1 to 22 and the pause on row 23.
 void showNoticeScreen();

@@ -1,27 +1,21 @@
 #include "app/variables.hpp"
 
-#include "app/frame.hpp"
-
 namespace gainwise::app {
 
 Single choice;
-std::string pauseReply;
-std::string finalReply;
 Single secondValue;
 Single firstValue;
 Single decibels;
-std::string kindLabel;
+std::string pauseReply;
+std::string finalReply;
 
 void clearApplicationVariables() {
   choice = Single{};
-  pauseReply.clear();
-  finalReply.clear();
   secondValue = Single{};
   firstValue = Single{};
   decibels = Single{};
-  kindLabel.clear();
-  barCounter = Single{};
-  boxGlyphs = BoxGlyphs{};
+  pauseReply.clear();
+  finalReply.clear();
 }
 
 }  // namespace gainwise::app

@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "app/converter.hpp"
-#include "core/program/program.hpp"
 #include "platform/memory_platform.hpp"
+#include "program/program.hpp"
 
 namespace {
 
@@ -12,7 +12,7 @@ void wholeSession(benchmark::State& state) {
   for (auto _ : state) {
     gainwise::MemoryPlatform machine;
     machine.typeText("\r\r1\r2\r1\r\r2\r1\r10\r\r3\r100\r1\r\r4\r\r");
-    benchmark::DoNotOptimize(gainwise::runProgram(machine, gainwise::runConverter));
+    benchmark::DoNotOptimize(gainwise::runProgram(machine, gainwise::runConverterDialogue));
   }
 }
 BENCHMARK(wholeSession);

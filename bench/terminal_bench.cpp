@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "app/converter.hpp"
-#include "core/program/program.hpp"
 #include "platform/memory_platform.hpp"
 #include "platform/posix/key_decoder.hpp"
 #include "platform/posix/renderer.hpp"
+#include "program/program.hpp"
 
 namespace {
 
@@ -34,7 +34,7 @@ class FirstScreen final : public MemoryPlatform {
 
 const FirstScreen& titleScreen() {
   static FirstScreen machine;
-  if (machine.cells.empty()) runProgram(machine, runConverter);
+  if (machine.cells.empty()) runProgram(machine, runConverterDialogue);
   return machine;
 }
 
@@ -132,7 +132,7 @@ bool looksDifferent(Cell was, Cell is) {
 void wholeSessionBytes(benchmark::State& state) {
   SessionScreens session;
   session.typeText("\r\r1\r2\r1\r\r2\r1\r10\r\r3\r100\r1\r\r4\r\r");
-  runProgram(session, runConverter);
+  runProgram(session, runConverterDialogue);
   std::size_t lowerBound = 0;
   std::vector<Cell> previous(screenRows * screenColumns, Cell{});  // the cleared terminal
   for (const auto& frame : session.frames) {

@@ -111,7 +111,7 @@ void setColors(int foreground, int background, std::optional<int> border) {
   const int newBorder = border.value_or(screen.border);
   const auto inRange = [](int value, int limit) { return value >= 0 && value < limit; };
   if (!inRange(foreground, 32) || !inRange(background, 16) || !inRange(newBorder, 16)) {
-    raiseError(illegalFunctionCall);
+    raiseError(illegalFunctionCall, FaultPlace{0x8AEA});
   }
   screen.foreground = foreground;
   screen.background = background;

@@ -21,7 +21,7 @@ constexpr LogCoefficients coefficients{
 };
 
 // p = c0, then three times p = p * t + c_i.
-Single evaluateTerms(const Single (&terms)[4], Single t, const Place& where) {
+Single evaluateTerms(const Single (&terms)[4], Single t, FaultPlace where) {
   Single sum = terms[0];
   for (int i = 1; i < 4; ++i) sum = add(multiply(sum, t, where), terms[i], where);
   return sum;
@@ -33,14 +33,14 @@ const LogCoefficients& logCoefficients() {
   return coefficients;
 }
 
-Single log2OfSignificand(Single t, const Place& where) {
+Single log2OfSignificand(Single t, FaultPlace where) {
   // 4., 5., 6. None of these can overflow or underflow for 0.5 <= t < 1.
   const Single numerator = evaluateTerms(coefficients.numerator, t, where);
   const Single denominator = evaluateTerms(coefficients.denominator, t, where);
   return divide(numerator, denominator, where);
 }
 
-Single naturalLog(Single x, const Place& where) {
+Single naturalLog(Single x, FaultPlace where) {
   // 1.
   if (x.value <= 0.0) raiseError(illegalFunctionCall, where);
   // 2. Exactly zero, where the approximation would give a tiny non-zero value.

@@ -30,7 +30,7 @@ Single exactSingle(double value) {
   return Single{value == 0.0 ? 0.0 : value};
 }
 
-Single roundToSingle(double exact, const Place& where) {
+Single roundToSingle(double exact, FaultPlace where) {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(exact);
   const std::uint64_t magnitude = bits & ~signBit;
   // 1., 2. Zero, and every exact magnitude below 2^-128, before any rounding.
@@ -47,7 +47,7 @@ Single roundToSingle(double exact, const Place& where) {
   return Single{std::bit_cast<double>(rounded | (bits & signBit))};
 }
 
-Single singleExact::add(Single a, Single b, const Place& where) {
+Single singleExact::add(Single a, Single b, FaultPlace where) {
   // 1., 2. A zero's exponent field is 0, far below that of every other Single, so the rule for
   // operands more than 24 binades apart also returns the other operand when one is zero.
   const int fieldA = exponentField(a.value);
@@ -58,7 +58,7 @@ Single singleExact::add(Single a, Single b, const Place& where) {
   return roundToSingle(a.value + b.value, where);
 }
 
-Single singleExact::multiply(Single a, Single b, const Place& where) {
+Single singleExact::multiply(Single a, Single b, FaultPlace where) {
   // A zero operand gives a zero product (possibly -0.0, which rounding makes +0.0).
   return roundToSingle(a.value * b.value, where);
 }
@@ -71,7 +71,7 @@ namespace {
 // Step it one double unit towards the exact quotient, which is within half a unit of it, so
 // that it lands on the right side and on no other boundary.
 [[gnu::noinline]] Single divideOnBoundary(double dividend, double divisor, double quotient,
-                                          const Place& where) {
+                                          FaultPlace where) {
   const double overshoot = std::fma(quotient, divisor, -dividend);  // sign of q*b - a, exact
   if (overshoot != 0) {
     const bool aboveExact = (overshoot > 0) == (divisor > 0);
@@ -82,7 +82,7 @@ namespace {
 
 }  // namespace
 
-Single singleExact::divide(Single dividend, Single divisor, const Place& where) {
+Single singleExact::divide(Single dividend, Single divisor, FaultPlace where) {
   // 1. The divisor is checked first, so 0 / 0 is a division by zero too.
   if (divisor.value == 0.0) [[unlikely]] {
     raiseError(divisionByZero, where);

@@ -33,16 +33,16 @@ Single exactSingle(double value);
 // The rounding rule of all arithmetic: an exact real value (held exactly in the double) to the
 // nearest Single, ties to even; an exact magnitude below 2^-128 becomes zero; a rounded
 // magnitude of 2^127 or more raises RuntimeError 6.
-Single roundToSingle(double exact, const Place& where = Place::current());
+Single roundToSingle(double exact, FaultPlace where = unmarkedPlace);
 
-Single add(Single a, Single b, const Place& where = Place::current());
-Single multiply(Single a, Single b, const Place& where = Place::current());
+Single add(Single a, Single b, FaultPlace where = unmarkedPlace);
+Single multiply(Single a, Single b, FaultPlace where = unmarkedPlace);
 // Raises RuntimeError 11 when the divisor is zero (checked first), 6 on overflow.
-Single divide(Single dividend, Single divisor, const Place& where = Place::current());
+Single divide(Single dividend, Single divisor, FaultPlace where = unmarkedPlace);
 // The largest whole number not above x. Never faults.
 Single floorInt(Single x);
 // Raises RuntimeError 5 for zero or a negative value.
-Single naturalLog(Single x, const Place& where = Place::current());
+Single naturalLog(Single x, FaultPlace where = unmarkedPlace);
 
 // The parts of a non-zero Single: value = (negative ? -1 : 1) x significand x 2^(exponent - 24),
 // with 2^23 <= significand < 2^24 and -127 <= exponent <= 127 (so 0.5 <= m < 1, m x 2^exponent).

@@ -20,9 +20,9 @@ static_assert(std::numeric_limits<float>::is_iec559 && FLT_EVAL_METHOD == 0,
 
 namespace singleExact {
 // The exact path: every rule of the operation, for any operands.
-Single add(Single a, Single b, const Place& where);
-Single multiply(Single a, Single b, const Place& where);
-Single divide(Single dividend, Single divisor, const Place& where);
+Single add(Single a, Single b, FaultPlace where);
+Single multiply(Single a, Single b, FaultPlace where);
+Single divide(Single dividend, Single divisor, FaultPlace where);
 }  // namespace singleExact
 
 namespace singleFloat {
@@ -49,7 +49,7 @@ inline bool mayBeShiftRuleCase(std::uint32_t sumBits) noexcept {
 
 }  // namespace singleFloat
 
-inline Single add(Single a, Single b, const Place& where) {
+inline Single add(Single a, Single b, FaultPlace where) {
   if (singleFloat::isNormalFloat(a) && singleFloat::isNormalFloat(b)) [[likely]] {
     const float sum = static_cast<float>(a.value) + static_cast<float>(b.value);
     const auto bits = std::bit_cast<std::uint32_t>(sum);
@@ -60,7 +60,7 @@ inline Single add(Single a, Single b, const Place& where) {
   return singleExact::add(a, b, where);
 }
 
-inline Single multiply(Single a, Single b, const Place& where) {
+inline Single multiply(Single a, Single b, FaultPlace where) {
   if (singleFloat::isNormalFloat(a) && singleFloat::isNormalFloat(b)) [[likely]] {
     const float product = static_cast<float>(a.value) * static_cast<float>(b.value);
     if (singleFloat::isInSharedRange(std::bit_cast<std::uint32_t>(product))) [[likely]] {
@@ -70,7 +70,7 @@ inline Single multiply(Single a, Single b, const Place& where) {
   return singleExact::multiply(a, b, where);
 }
 
-inline Single divide(Single dividend, Single divisor, const Place& where) {
+inline Single divide(Single dividend, Single divisor, FaultPlace where) {
   if (singleFloat::isNormalFloat(dividend) && singleFloat::isNormalFloat(divisor)) [[likely]] {
     const float quotient = static_cast<float>(dividend.value) / static_cast<float>(divisor.value);
     if (singleFloat::isInSharedRange(std::bit_cast<std::uint32_t>(quotient))) [[likely]] {

@@ -18,11 +18,11 @@
 #include "console/print.hpp"
 #include "console/text_screen.hpp"
 #include "console/tones.hpp"
-#include "core/program/program.hpp"
 #include "fuzz/watched_machine.hpp"
 #include "input/input_values.hpp"
 #include "input/line_entry.hpp"
 #include "input/number_parse.hpp"
+#include "program/program.hpp"
 
 namespace gainwise::fuzzing {
 namespace {
@@ -110,7 +110,6 @@ void checkCursorOnScreen() {
 }
 
 void startAt(const Case& fuzzCase) {
-  startProgram();
   setCursor(fuzzCase.start.row, fuzzCase.start.column);
 }
 

@@ -13,12 +13,13 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/conversion.hpp"
 #include "app/converter.hpp"
-#include "console/tones.hpp"
-#include "core/program/program.hpp"
+#include "core/errors.hpp"
 #include "fuzz/watched_machine.hpp"
-#include "input/line_entry.hpp"
+#include "program/program.hpp"
 
 namespace gainwise::fuzzing {
 namespace {
@@ -127,6 +128,25 @@ bool startsRow(const std::string& screen, std::string_view text) {
   return false;
 }
 
+// " at address " and both groups of the place.
+std::string atAddress(FaultPlace place) {
+  std::array<char, 32> text{};
+  std::snprintf(text.data(), text.size(), " at address %04X:%04X", codeBase, place.code);
+  return text.data();
+}
+
+// Every report a conversion can end with, each fault with the place that marks it.
+std::vector<std::string> conversionReports() {
+  std::vector<std::string> reports;
+  for (const app::ConversionKind* kind :
+       {&app::voltageConversion, &app::currentConversion, &app::powerConversion}) {
+    reports.push_back("Division by zero" + atAddress(kind->places.ratio));
+    reports.push_back("Overflow" + atAddress(kind->places.ratio));
+    reports.push_back("Illegal function call" + atAddress(kind->places.logarithm));
+  }
+  return reports;
+}
+
 // Status 0, or 3 with the break or a run-time error report on a row of its own.
 void checkEnding(int status, const MemoryPlatform& machine) {
   check(machine.finishedStatus() == status, "the machine was told the ending status");
@@ -134,11 +154,9 @@ void checkEnding(int status, const MemoryPlatform& machine) {
   check(status == 3, "the ending status is 0 or 3");
   std::string screen;
   for (const Cell& cell : machine.shownCells()) screen += static_cast<char>(cell.code);
-  constexpr std::array<std::string_view, 3> faults{
-      "Division by zero at address 1F4A:", "Illegal function call at address 1F4A:",
-      "Overflow at address 1F4A:"};
+  static const std::vector<std::string> faults = conversionReports();
   bool reported = startsRow(screen, "*Break*");
-  for (const std::string_view fault : faults) reported = reported || startsRow(screen, fault);
+  for (const std::string& fault : faults) reported = reported || startsRow(screen, fault);
   check(reported, "an ending with status 3 shows its report");
 }
 
@@ -157,11 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WatchedMachine machine;
   const bool repliesFit = scriptKeys(data, size, machine.memory);
   if (repliesFit) machine.screenCheck = &checkFrameRows;
-  installPlatform(&machine);
-  breakPending() = false;
-  silenceTones();  // a tone of the run before is not waited for
-  const int status = runProgram(machine, &runConverter);
-  installPlatform(nullptr);
+  const int status = runProgram(machine, &runConverterDialogue);
   showScreenForDebugging(machine.memory);
   checkEnding(status, machine.memory);
   return 0;

@@ -41,26 +41,19 @@ void fillClosedStandardDescriptors() noexcept {
   }
 }
 
-Outcome runSession(int (*session)(Platform& machine)) {
+Outcome runOnPosixMachine(int (*session)(Platform& machine)) {
   try {
     PosixMachine machine(setupOfThisProcess());
-    installPlatform(&machine);
     // The ending status is the exit status: 0 after a normal end, 3 after a run-time error or
     // the break key, so that a script can tell a failed run from a good one.
-    const int status = session(machine);
-    installPlatform(nullptr);
-    return {status, 0};
+    return {session(machine), 0};
   } catch (const SessionEnd& end) {
-    installPlatform(nullptr);
     return {0, end.signal};
   } catch (const OutputLost&) {
-    installPlatform(nullptr);
     return {outputLostStatus, 0};
   } catch (const std::exception& fault) {
-    installPlatform(nullptr);
     std::fprintf(stderr, "gainwise: %s\n", fault.what());
   } catch (...) {
-    installPlatform(nullptr);
     std::fprintf(stderr, "gainwise: unexpected fault\n");
   }
   return {internalFaultStatus, 0};
@@ -68,9 +61,9 @@ Outcome runSession(int (*session)(Platform& machine)) {
 
 }  // namespace
 
-int runOnThisMachine(int (*session)(Platform& machine)) {
+int runProcess(int (*session)(Platform& machine)) {
   fillClosedStandardDescriptors();
-  const Outcome outcome = runSession(session);
+  const Outcome outcome = runOnPosixMachine(session);
   if (outcome.signal != 0) {
     // Die of SIGTERM or SIGHUP as the sender expects, the terminal already handed back.
     std::signal(outcome.signal, SIG_DFL);

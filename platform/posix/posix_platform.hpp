@@ -12,8 +12,8 @@ namespace gainwise::posix {
 // what they print. No arguments: nullopt, run the program.
 std::optional<int> handleCommandLine(int argc, char** argv);
 
-// Takes over the terminal (or the pipes), runs the session on it and hands everything back on
-// every path out. Returns the process exit status.
-int runOnThisMachine(int (*session)(Platform& machine));
+// The whole process: takes over the terminal (or the pipes), runs the session on it and hands
+// everything back on every path out. Returns the process exit status.
+int runProcess(int (*session)(Platform& machine));
 
 }  // namespace gainwise::posix

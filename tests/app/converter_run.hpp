@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/converter.hpp"
-#include "core/program/program.hpp"
 #include "platform/memory_platform.hpp"
+#include "program/program.hpp"
 
 namespace gainwise::testing {
 
@@ -56,7 +56,7 @@ inline ConverterRun runConverterWith(std::string_view keys) {
   WaitingMachine wrapper;
   wrapper.typeText(keys);
   ConverterRun run;
-  run.status = runProgram(wrapper, runConverter);
+  run.status = runProgram(wrapper, runConverterDialogue);
   if (wrapper.firstWait) run.waiting = *wrapper.firstWait;
   run.atEnd = wrapper.shown();
   run.finishedStatus = wrapper.finishedStatus();
@@ -80,26 +80,8 @@ inline std::string golden(std::string_view literal) {
   return std::string(literal);
 }
 
-// The report's " at address " and the code base, before the place of the fault.
-inline constexpr std::string_view addressLead = " at address 1F4A:";
-
-// The second group after " at address ", or empty when the screen shows no report.
-inline std::string faultPlace(std::string_view picture) {
-  const std::size_t lead = picture.find(addressLead);
-  if (lead == std::string_view::npos) return {};
-  return std::string(picture.substr(lead + addressLead.size(), 4));
-}
-
-// The place of a fault differs with every build of the program, so pictures show it masked.
-inline std::string maskFaultPlace(std::string picture) {
-  if (const std::size_t lead = picture.find(addressLead); lead != std::string::npos) {
-    picture.replace(lead + addressLead.size(), 4, "....");
-  }
-  return picture;
-}
-
 inline std::string pictureOf(const ShownScreen& screen) {
-  return maskFaultPlace(screenPicture(screen.cells));
+  return screenPicture(screen.cells);
 }
 
 // The attributes of each row as runs: "2x79 7x1" is 79 cells of attribute 2, then one of 7.

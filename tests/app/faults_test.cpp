@@ -1,12 +1,21 @@
-// The ends of a conversion that go wrong: the arithmetic's fault report below the input rows,
-// the place of each fault, and the ending status.
+// The ends of a run that go wrong: the arithmetic's fault report below the input rows, the
+// address each place of failure prints, and the ending status.
 #include <map>
-#include <set>
+#include <string>
 
+#include "console/text_screen.hpp"
 #include "tests/app/converter_run.hpp"
 
 namespace gainwise::testing {
 namespace {
+
+// The row of a picture that holds the fault report, or empty when there is none.
+std::string reportRow(std::string_view picture) {
+  const std::size_t lead = picture.find(" at address ");
+  if (lead == std::string_view::npos) return {};
+  const std::size_t start = picture.rfind('\n', lead) + 1;  // 0 on the first row
+  return std::string(picture.substr(start, picture.find('\n', lead) - start));
+}
 
 TEST(ConversionFaults, ReportOnARowOfItsOwnBetweenEmptyRows) {
   struct Case {
@@ -34,7 +43,7 @@ TEST(ConversionFaults, ReportOnARowOfItsOwnBetweenEmptyRows) {
 ║   Voltage 2 (V2) = ? 10 Volts             Voltage 1 (V1) = ? 0Volts         ║
 ║                                                                             ║
 
-Division by zero at address 1F4A:....
+Division by zero at address 1F4A:0310
 
 
 
@@ -60,7 +69,7 @@ Division by zero at address 1F4A:....
 ║                                                                             ║
 ║   Current 2 (I2) = ? 0 Amps               Current 1 (I1) = ? 10 Amps        ║
 
-Illegal function call at address 1F4A:....
+Illegal function call at address 1F4A:5592
 
 
 
@@ -88,7 +97,7 @@ Illegal function call at address 1F4A:....
 ║                                                                             ║
 ║   Power 2 (W1) =  ? -100 Watts            Power 1 (W1) = ? 1 Watts          ║
 
-Illegal function call at address 1F4A:....
+Illegal function call at address 1F4A:3588
 
 
 
@@ -116,7 +125,7 @@ Illegal function call at address 1F4A:....
 ║   Voltage 2 (V2) = ? 1E38 Volts           Voltage 1 (V1) = ? 1E-38Volts     ║
 ║                                                                             ║
 
-Overflow at address 1F4A:....
+Overflow at address 1F4A:0310
 
 
 
@@ -138,30 +147,44 @@ Overflow at address 1F4A:....
   }
 }
 
-TEST(ConversionFaults, EachPlaceReportsItsOwnAddress) {
+// Every place of the program that can fault, with the report it prints there: each
+// conversion's division (a zero first value, a ratio beyond the range) and its logarithm (a
+// ratio that is not positive), and the colours of the console. A place prints the same address
+// for every fault at it, and no two places share one.
+TEST(FaultPlaces, EachPlacePrintsItsOwnFixedAddress) {
   struct Case {
-    std::string_view keys;
     const char* place;
+    std::string_view keys;
+    std::string_view report;
+    void (*application)() = runConverterDialogue;
   };
   const Case cases[] = {
-      {"\r\r1\r10\r0\r", "voltage ratio"},     {"\r\r1\r1E38\r1E-38\r", "voltage ratio"},
-      {"\r\r1\r0\r10\r", "voltage log"},       {"\r\r1\r-1\r10\r", "voltage log"},
-      {"\r\r1\r1E-38\r1E38\r", "voltage log"},  // the ratio underflows to 0
-      {"\r\r2\r10\r0\r", "current ratio"},     {"\r\r2\r0\r10\r", "current log"},
-      {"\r\r3\r10\r0\r", "power ratio"},       {"\r\r3\r-100\r1\r", "power log"},
+      {"voltage division", "\r\r1\r10\r0\r", "Division by zero at address 1F4A:0310"},
+      {"voltage division", "\r\r1\r1E38\r1E-38\r", "Overflow at address 1F4A:0310"},
+      {"voltage logarithm", "\r\r1\r0\r10\r", "Illegal function call at address 1F4A:393A"},
+      {"voltage logarithm", "\r\r1\r-1\r10\r", "Illegal function call at address 1F4A:393A"},
+      // The ratio underflows to 0, which only the logarithm refuses.
+      {"voltage logarithm", "\r\r1\r1E-38\r1E38\r", "Illegal function call at address 1F4A:393A"},
+      {"current division", "\r\r2\r10\r0\r", "Division by zero at address 1F4A:5682"},
+      {"current division", "\r\r2\r-1E38\r1E-38\r", "Overflow at address 1F4A:5682"},
+      {"current logarithm", "\r\r2\r0\r10\r", "Illegal function call at address 1F4A:5592"},
+      {"power division", "\r\r3\r10\r0\r", "Division by zero at address 1F4A:0CD7"},
+      {"power division", "\r\r3\r1E38\r1E-38\r", "Overflow at address 1F4A:0CD7"},
+      {"power logarithm", "\r\r3\r-100\r1\r", "Illegal function call at address 1F4A:3588"},
+      {"console colours", "", "Illegal function call at address 1F4A:8AEA",
+       [] { setColors(32, 0); }},
   };
-  std::map<std::string, std::string> addressOfPlace;
+  std::map<std::string, std::string> placeOfAddress;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.place);
-    const ConverterRun run = runConverterWith(c.keys);
-    const std::string address = faultPlace(screenPicture(run.atEnd.cells));
-    ASSERT_EQ(address.size(), 4u) << pictureOf(run.atEnd);
-    const auto [known, added] = addressOfPlace.emplace(c.place, address);
-    EXPECT_EQ(known->second, address) << "the same place reports the same address";
+    SCOPED_TRACE(std::string(c.place) + ": " + std::string(c.report));
+    MemoryPlatform machine;
+    machine.typeText(c.keys);
+    EXPECT_EQ(runProgram(machine, c.application), 3);
+    EXPECT_EQ(reportRow(screenPicture(machine.shownCells())), c.report);
+    const std::string address(c.report.substr(c.report.rfind(' ') + 1));
+    const auto [known, added] = placeOfAddress.emplace(address, c.place);
+    EXPECT_EQ(known->second, c.place) << "two places share an address";
   }
-  std::set<std::string> distinct;
-  for (const auto& [place, address] : addressOfPlace) distinct.insert(address);
-  EXPECT_EQ(distinct.size(), addressOfPlace.size()) << "two places share an address";
 }
 
 }  // namespace

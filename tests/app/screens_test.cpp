@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "app/frame.hpp"
 #include "tests/app/converter_run.hpp"
 
 namespace gainwise::testing {
@@ -180,7 +179,6 @@ TEST(ConverterScreens, WholeSessionFromTheFirstKeyToTheEnd) {
   EXPECT_EQ(run.firstScrolledOffRow, golden(titleScreen).substr(0, golden(titleScreen).find('\n')));
   expectScreen(run.atEnd, closingScreen);
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(app::barCounter, exactSingle(78));
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ struct Tally {
   int disagreements = 0;
 };
 
-using SingleOperation = Single (*)(Single, Single, const Place&);
+using SingleOperation = Single (*)(Single, Single, FaultPlace);
 
 struct Operation {
   const char* name;
@@ -80,7 +80,7 @@ Tally compareWithFloat(const Operation& operation, int pairs) {
     const double wide = operation.wide(a.value, b.value);
     if (!(std::fabs(wide) > pow2(-126)) || !(std::fabs(expected) < 0x1p127f)) continue;
     ++tally.compared;
-    const Single own = operation.own(a, b, Place::current());
+    const Single own = operation.own(a, b, unmarkedPlace);
     if (operation.isSum && isOneStepTwoCase(a, b)) {
       ++tally.shiftRuleCases;
       const Single larger = std::fabs(a.value) > std::fabs(b.value) ? a : b;

@@ -93,14 +93,14 @@ TEST(NaturalLog, EndsOfTheRange) {
 }
 
 TEST(NaturalLog, ZeroAndNegativeAreIllegal) {
-  const Place here = Place::current();
+  constexpr FaultPlace here{0x1234};
   for (const double x : {0.0, -1.0, -smallest, -largest}) {
     try {
       naturalLog(single(x), here);
       ADD_FAILURE() << x;
     } catch (const RuntimeFault& raised) {
       EXPECT_EQ(raised.error, illegalFunctionCall) << x;
-      EXPECT_EQ(raised.place, placeCode(here)) << x;
+      EXPECT_EQ(raised.place, here) << x;
     }
   }
 }

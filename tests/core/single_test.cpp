@@ -121,16 +121,16 @@ TEST(Arithmetic, EdgeCases) {
 }
 
 TEST(Arithmetic, FaultsNameTheCallersPlace) {
-  const Place here = Place::current();
-  for (const auto& operation : {+[](const Place& p) { divide(single(1), Single{}, p); },
-                                +[](const Place& p) { add(single(largest), single(largest), p); },
-                                +[](const Place& p) { multiply(single(largest), single(2), p); },
-                                +[](const Place& p) { roundToSingle(pow2(127), p); }}) {
+  constexpr FaultPlace here{0x1234};
+  for (const auto& operation : {+[](FaultPlace p) { divide(single(1), Single{}, p); },
+                                +[](FaultPlace p) { add(single(largest), single(largest), p); },
+                                +[](FaultPlace p) { multiply(single(largest), single(2), p); },
+                                +[](FaultPlace p) { roundToSingle(pow2(127), p); }}) {
     try {
       operation(here);
       ADD_FAILURE() << "no fault";
     } catch (const RuntimeFault& raised) {
-      EXPECT_EQ(raised.place, placeCode(here));
+      EXPECT_EQ(raised.place, here);
     }
   }
 }

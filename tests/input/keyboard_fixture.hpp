@@ -10,9 +10,9 @@
 
 #include "console/text_screen.hpp"
 #include "console/tones.hpp"
-#include "core/program/program.hpp"
 #include "input/line_entry.hpp"
 #include "platform/memory_platform.hpp"
+#include "program/program.hpp"
 
 namespace gainwise::testing {
 

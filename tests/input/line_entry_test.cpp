@@ -270,7 +270,6 @@ TEST_F(LineEntryTest, theBreakKeySilencesTheBellAtOnceAndIsReportedAtTheNextKeyR
 }
 
 void enterOneLine() {
-  startProgram();
   printString("? ");
   readLine();
 }

@@ -1,4 +1,4 @@
-#include "core/program/program.hpp"
+#include "program/program.hpp"
 
 #include <gtest/gtest.h>
 
@@ -41,20 +41,10 @@ struct EndingCase {
 // How each way out of the application leaves the screen and the status.
 TEST(ProgramTest, EveryEndLeavesItsRowsAndItsStatus) {
   const EndingCase cases[] = {
-      {"normal return",
-       nullptr,
-       [] {
-         startProgram();
-         printString("done");
-       },
-       0,
-       1,
-       "done\n",
-       {2, 1}},
+      {"normal return", nullptr, [] { printString("done"); }, 0, 1, "done\n", {2, 1}},
       {"normal end",
        nullptr,
        [] {
-         startProgram();
          printString("done");
          endProgram(false);
        },
@@ -65,9 +55,8 @@ TEST(ProgramTest, EveryEndLeavesItsRowsAndItsStatus) {
       {"fault at column 1",
        nullptr,
        [] {
-         startProgram();
          downTo(3);
-         throw RuntimeFault{divisionByZero, 0x0A3C};
+         throw RuntimeFault{divisionByZero, FaultPlace{0x0A3C}};
        },
        3,
        3,
@@ -76,9 +65,8 @@ TEST(ProgramTest, EveryEndLeavesItsRowsAndItsStatus) {
       {"fault after text",
        nullptr,
        [] {
-         startProgram();
          printString("abc");
-         throw RuntimeFault{illegalFunctionCall, 0xBEEF};
+         throw RuntimeFault{illegalFunctionCall, FaultPlace{0xBEEF}};
        },
        3,
        1,
@@ -87,8 +75,7 @@ TEST(ProgramTest, EveryEndLeavesItsRowsAndItsStatus) {
       {"fault without a message",
        nullptr,
        [] {
-         startProgram();
-         throw RuntimeFault{RuntimeError{99}, 7};
+         throw RuntimeFault{RuntimeError{99}, FaultPlace{7}};
        },
        3,
        1,
@@ -97,9 +84,8 @@ TEST(ProgramTest, EveryEndLeavesItsRowsAndItsStatus) {
       {"fault near the bottom scrolls",
        nullptr,
        [] {
-         startProgram();
          downTo(23);
-         throw RuntimeFault{overflowError, 0x1000};
+         throw RuntimeFault{overflowError, FaultPlace{0x1000}};
        },
        3,
        21,
@@ -108,7 +94,6 @@ TEST(ProgramTest, EveryEndLeavesItsRowsAndItsStatus) {
       {"failed end without a report",
        nullptr,
        [] {
-         startProgram();
          setColors(2, 0);
          endProgram(true);
        },
@@ -122,7 +107,6 @@ TEST(ProgramTest, EveryEndLeavesItsRowsAndItsStatus) {
          m.pressBreak();
        },
        [] {
-         startProgram();
          printString("? ");
          readLine();
        },
@@ -148,28 +132,12 @@ TEST(ProgramTest, EveryEndLeavesItsRowsAndItsStatus) {
   }
 }
 
-TEST(ProgramTest, AFaultFromTheConsoleIsReportedWithItsPlace) {
-  MemoryPlatform machine;
-  const int status = runProgram(machine, [] {
-    startProgram();
-    setColors(32, 0);
-  });
-  EXPECT_EQ(status, 3);
-  const std::string report = screenRows(2, 2);
-  const std::string prefix = "Illegal function call at address 1F4A:";
-  ASSERT_EQ(report.size(), prefix.size() + 4) << report;
-  EXPECT_EQ(report.substr(0, prefix.size()), prefix);
-  EXPECT_EQ(report.find_first_not_of("0123456789ABCDEF", prefix.size()), std::string::npos)
-      << report;
-}
-
 TEST(ProgramTest, TheEndHandsTheMachineBack) {
   MemoryPlatform machine;
   static bool watchedWhileRunning = false;
   static MemoryPlatform* running = nullptr;
   running = &machine;
   runProgram(machine, [] {
-    startProgram();
     watchedWhileRunning = running->watchingBreak();
     setColors(2, 0);
     printString("last screen");
@@ -198,7 +166,6 @@ TEST(ProgramTest, StartUpWatchesTheBreakKey) {
   static bool noticed = false;
   running = &machine;
   runProgram(machine, [] {
-    startProgram();
     breakPending() = false;
     running->keyWaiting();  // the break before the key is delivered now
     noticed = breakPending();
@@ -219,7 +186,6 @@ TEST(ProgramTest, StartUpTakesTheSpeakerAndTheBreakKeyOverFresh) {
   MemoryPlatform later;
   static bool pendingAtStart = true;
   runProgram(later, [] {
-    startProgram();
     pendingAtStart = breakPending();
     playTone(1000, 32);
   });

@@ -1,4 +1,4 @@
-#include "core/program/program.hpp"
+#include "program/program.hpp"
 
 #include <array>
 #include <cstdint>
@@ -16,6 +16,16 @@ namespace {
 
 constexpr int normalStatus = 0;
 constexpr int failedStatus = 3;
+
+// The machine is the program's from start-up until the run has ended, whichever way it ends:
+// normally, by a fault, by the break key, or by the machine's own end unwinding through it.
+class InstalledMachine {
+ public:
+  explicit InstalledMachine(Platform& machine) { installPlatform(&machine); }
+  ~InstalledMachine() { installPlatform(nullptr); }
+  InstalledMachine(const InstalledMachine&) = delete;
+  InstalledMachine& operator=(const InstalledMachine&) = delete;
+};
 
 void writeText(std::string_view text) {
   for (const char c : text) putChar(static_cast<std::uint8_t>(c));
@@ -38,12 +48,12 @@ void reportFault(const RuntimeFault& fault) {
   writeText(" at address ");
   writeHex4(codeBase);
   writeText(":");
-  writeHex4(fault.place);
+  writeHex4(fault.place.code);
   endLine();
 }
 
-// 1. End the line. 2. Silence the speaker. 3. Give the screen back with the cursor shown.
-// 4. Release the break key. 5. Hand the ending status to the machine.
+// End the line, silence the speaker, give the screen back with the cursor shown, release the
+// break key, and hand the ending status to the machine.
 int finishRun(Platform& machine, bool failed) {
   endLine();
   silenceTones();
@@ -67,10 +77,11 @@ void startProgram() {
 }
 
 int runProgram(Platform& machine, void (*application)()) {
-  installPlatform(&machine);
+  const InstalledMachine installed(machine);
   bool failed = false;
   try {
     try {
+      startProgram();
       application();
     } catch (const RuntimeFault& fault) {
       reportFault(fault);
