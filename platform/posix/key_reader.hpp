@@ -26,6 +26,12 @@ class KeyReader {
   // How long to wait for the rest of a key begun, or nullopt when nothing is begun.
   std::optional<Duration> timeToComplete() const;
   int fd() const { return fd_; }
+  // Bytes someone else read from the terminal first (keys typed while it was asked about its
+  // settings): decoded before anything read later.
+  void takeEarlyBytes(std::span<const std::uint8_t> bytes) {
+    bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+    lastByte_ = Clock::now();
+  }
 
  private:
   void decodeWaiting();

@@ -6,18 +6,15 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/posix/output.hpp"
+#include "platform/posix/terminal_asking.hpp"
+#include "platform/posix/terminal_kind.hpp"
 #include "platform/posix/text_output.hpp"
 
 namespace gainwise::posix {
 
 namespace {
-
-bool isLinuxConsoleName(const char* term) {
-  return term != nullptr && std::strncmp(term, "linux", 5) == 0;
-}
 
 KeyDecoderOptions keyOptionsOf(const MachineSetup& setup) {
   KeyDecoderOptions options;
@@ -37,11 +34,17 @@ int pollMilliseconds(std::optional<Duration> timeout) {
 MachineSetup setupOfThisProcess() {
   MachineSetup setup;
   setup.inputIsTerminal = isatty(setup.inputFd) == 1;
-  setup.outputIsTerminal = isatty(setup.outputFd) == 1;
+  const TerminalTraits traits = traitsOfTerminal(std::getenv("TERM"), lookUpTerminfo);
+  // A terminal that cannot place its cursor gets the transcript a pipe gets.
+  setup.outputIsTerminal = isatty(setup.outputFd) == 1 && traits.draws;
   setup.style.glyphs = glyphSetOfEnvironment();
   const char* noColour = std::getenv("NO_COLOR");
-  setup.style.colours = noColour == nullptr || *noColour == '\0';
-  setup.style.linuxConsoleCursor = isLinuxConsoleName(std::getenv("TERM"));
+  setup.style.colours = (noColour == nullptr || *noColour == '\0') && traits.colours;
+  setup.style.cursorShapes = traits.cursorShapes;
+  setup.style.linuxConsoleCursor = isLinuxConsole(setup.outputFd);
+  setup.asksTerminal = setup.inputIsTerminal && setup.outputIsTerminal &&
+                       !setup.style.linuxConsoleCursor &&
+                       isSameTerminal(setup.inputFd, setup.outputFd);
   return setup;
 }
 
@@ -50,7 +53,7 @@ PosixMachine::PosixMachine(const MachineSetup& setup)
       keys_(setup.inputFd, keyOptionsOf(setup)),
       tones_(setup.outputIsTerminal ? setup.outputFd : -1,
              setup.outputIsTerminal ? setup.outputFd : -1) {
-  if (setup_.inputIsTerminal) raw_.emplace(setup_.inputFd);
+  if (setup_.inputIsTerminal) raw_.emplace(setup_.inputFd, setup_.outputIsTerminal);
   takeTerminal();
 }
 
@@ -62,6 +65,7 @@ PosixMachine::~PosixMachine() {
 void PosixMachine::takeTerminal() {
   if (raw_) raw_->enter();
   if (setup_.outputIsTerminal) {
+    if (setup_.asksTerminal) learnSettings();
     checkSize();
     out_.clear();
     appendTakeOver(out_, shown_);
@@ -69,27 +73,42 @@ void PosixMachine::takeTerminal() {
     if (haveView_ || tooSmall_) repaint();
   }
   // What a crash leaves: the terminal's modes and colours back, the shell's line below.
+  taken_ = true;
   std::string rescue;
   if (setup_.outputIsTerminal) {
     appendCursorPosition(rescue, screenRows, 1);
     rescue += "\x1b[0m\r\n";
-    appendHandBack(rescue, setup_.style);
+    const int shellRow = std::min(screenRows + 1, windowSize(setup_.outputFd).rows);
+    appendHandBack(rescue, setup_.style, found_, {shellRow, 1});
   }
   armRescue(setup_.outputFd, rescue, raw_ ? raw_->fd() : -1, raw_ ? raw_->found() : termios{});
 }
 
+void PosixMachine::learnSettings() {
+  const AnswersRead answers = askTerminal(setup_.inputFd, setup_.outputFd);
+  found_ = answers.found;
+  keys_.takeEarlyBytes(answers.otherBytes);
+}
+
 void PosixMachine::handTerminalBack() {
+  if (!taken_) return;  // handed back at a suspend, and not taken since
+  taken_ = false;
   if (setup_.outputIsTerminal) {
     std::string bytes;
+    CursorSpot spot;
     if (tooSmall_) {
-      appendCursorPosition(bytes, 2, 1);  // below the line that asks for a larger window
+      spot = {2, 1};  // below the line that asks for a larger window
+      appendCursorPosition(bytes, spot.row, spot.column);
     } else if (!finished_) {
-      appendLeaveBelow(bytes, shown_);
-    } else if (haveView_ &&
-               (shown_.cursorRow != view_.cursorRow || shown_.cursorColumn != view_.cursorColumn)) {
-      appendCursorPosition(bytes, view_.cursorRow, view_.cursorColumn);
+      const int below = appendLeaveBelow(bytes, shown_);
+      spot = {std::min(below, windowSize(setup_.outputFd).rows), 1};
+    } else if (haveView_) {
+      spot = {view_.cursorRow, view_.cursorColumn};
+      if (shown_.cursorRow != spot.row || shown_.cursorColumn != spot.column) {
+        appendCursorPosition(bytes, spot.row, spot.column);
+      }
     }
-    appendHandBack(bytes, setup_.style);
+    appendHandBack(bytes, setup_.style, found_, spot);
     writeIfPossible(setup_.outputFd, bytes);
   }
   if (raw_) raw_->leave();
@@ -130,6 +149,9 @@ void PosixMachine::suspend() {
   disarmRescue();
   handTerminalBack();
   stopThisProcess();
+  // A job killed while stopped gets SIGTERM and then SIGCONT: it leaves at once, without
+  // taking the terminal back from the shell that has it now.
+  if (const int signal = takeFlag(signalFlags().leaveNow)) throw SessionEnd{signal};
   takeTerminal();
 }
 

@@ -25,11 +25,13 @@ struct MachineSetup {
   int inputFd = 0;
   int outputFd = 1;
   bool inputIsTerminal = false;
-  bool outputIsTerminal = false;
+  bool outputIsTerminal = false;  // and the program draws on it
+  bool asksTerminal = false;      // one terminal at both ends that can be asked its settings
   RenderStyle style;
 };
 
-// How this process was started: which ends are terminals, the locale's glyphs, NO_COLOR.
+// How this process was started: which ends are terminals and what they can do, the locale's
+// glyphs, NO_COLOR.
 MachineSetup setupOfThisProcess();
 
 class PosixMachine final : public Platform {
@@ -54,6 +56,7 @@ class PosixMachine final : public Platform {
   // Acts on the signals that came since the last call; true if the break handler ran.
   bool serviceSignals();
   void takeTerminal();
+  void learnSettings();
   void handTerminalBack();
   void suspend();
   void checkSize();
@@ -68,6 +71,8 @@ class PosixMachine final : public Platform {
   KeyReader keys_;
   ToneOutput tones_;
   TerminalShadow shown_;
+  FoundSettings found_;
+  bool taken_ = false;
   std::vector<Cell> viewCells_;
   ScreenView view_;
   bool haveView_ = false;

@@ -88,7 +88,7 @@ void drawRowChanges(std::string& out, const ScreenView& view, TerminalShadow& sh
 void appendCursorShape(std::string& out, int shape, const RenderStyle& style) {
   if (style.linuxConsoleCursor) {
     out += shape == 1 ? "\x1b[?4c" : "\x1b[?2c";  // lower half, underline
-  } else {
+  } else if (style.cursorShapes) {
     out += shape == 1 ? "\x1b[1 q" : "\x1b[3 q";  // blinking block, blinking underline
   }
 }
@@ -110,7 +110,9 @@ void forgetShadow(TerminalShadow& shown) noexcept {
 }
 
 void appendTakeOver(std::string& out, TerminalShadow& shown) {
-  out += "\x1b[?7l\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
+  out += "\x1b[?7l\x1b[?25l";
+  appendDrawingModes(out);
+  out += "\x1b[0m\x1b[H\x1b[2J";
   forgetShadow(shown);
   shown.cursorRow = 1;
   shown.cursorColumn = 1;
@@ -144,13 +146,19 @@ void appendChanges(std::string& out, const ScreenView& view, TerminalShadow& sho
   }
 }
 
-void appendHandBack(std::string& out, const RenderStyle& style) {
-  out += "\x1b[0m";
-  out += style.linuxConsoleCursor ? "\x1b[?0c" : "\x1b[0 q";
-  out += "\x1b[?25h\x1b[?7h";
+void appendHandBack(std::string& out, const RenderStyle& style, const FoundSettings& found,
+                    CursorSpot spot) {
+  out += "\x1b[0m\x1b[J";
+  if (style.linuxConsoleCursor) {
+    out += "\x1b[?0c";
+  } else if (style.cursorShapes) {
+    appendFoundCursorStyle(out, found);
+  }
+  out += "\x1b[?25h";
+  appendFoundModes(out, found, spot);
 }
 
-void appendLeaveBelow(std::string& out, const TerminalShadow& shown) {
+int appendLeaveBelow(std::string& out, const TerminalShadow& shown) {
   int lastRow = 0;
   for (int row = 1; row <= screenRows; ++row) {
     for (int column = 1; column <= screenColumns; ++column) {
@@ -161,11 +169,12 @@ void appendLeaveBelow(std::string& out, const TerminalShadow& shown) {
   }
   if (lastRow == 0) {
     appendCursorPosition(out, 1, 1);
-    return;
+    return 1;
   }
   appendCursorPosition(out, lastRow, 1);
   // Plain colours first: a line feed that scrolls fills the new row with the current ones.
   out += "\x1b[0m\r\n";
+  return lastRow + 1;
 }
 
 void appendRepaint(std::string& out, const ScreenView& view, TerminalShadow& shown,

@@ -8,6 +8,7 @@
 
 #include "platform/platform.hpp"
 #include "platform/posix/glyphs.hpp"
+#include "platform/posix/terminal_answers.hpp"
 
 namespace gainwise::posix {
 
@@ -15,6 +16,7 @@ struct RenderStyle {
   GlyphSet glyphs = GlyphSet::utf8;
   bool colours = true;              // off with NO_COLOR
   bool linuxConsoleCursor = false;  // the Linux console sets its cursor shape its own way
+  bool cursorShapes = true;         // the terminal takes the cursor-shape codes
 };
 
 // What the terminal shows, as far as the program knows. Anything unknown is drawn anew.
@@ -34,16 +36,20 @@ struct TerminalShadow {
 // Forget everything: the next changes draw the whole screen.
 void forgetShadow(TerminalShadow& shown) noexcept;
 
-// Autowrap off, cursor hidden, colours reset, the terminal cleared.
+// Autowrap off, cursor hidden, colours reset, the modes drawing relies on set whatever an
+// earlier program left, the terminal cleared.
 void appendTakeOver(std::string& out, TerminalShadow& shown);
 // Draws what differs between the view and the shadow, then places and shapes the cursor.
 void appendChanges(std::string& out, const ScreenView& view, TerminalShadow& shown,
                    const RenderStyle& style);
-// Colours reset, the cursor in its default shape and shown, autowrap on again.
-void appendHandBack(std::string& out, const RenderStyle& style);
+// With the cursor where the shell continues (spot): colours reset, the rest of the window
+// erased in the terminal's own colours, the cursor shown in the style found, and the modes
+// found put back (the common default where they could not be learned).
+void appendHandBack(std::string& out, const RenderStyle& style, const FoundSettings& found = {},
+                    CursorSpot spot = {});
 // The cursor to the start of the row below the last row that shows something, so that what
-// the shell prints next stands below the last screen.
-void appendLeaveBelow(std::string& out, const TerminalShadow& shown);
+// the shell prints next stands below the last screen. Returns that row.
+int appendLeaveBelow(std::string& out, const TerminalShadow& shown);
 // The whole view drawn anew in a window of this size, and the window beyond it erased. Every
 // row is placed absolutely and nothing is cleared as a whole, so no terminal pushes a copy of
 // the screen into its scrollback.

@@ -16,6 +16,35 @@ constexpr std::array<int, 6> watchedSignals = {SIGINT, SIGTERM, SIGHUP, SIGTSTP,
 constexpr std::array<int, 15> fatalSignals = {SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,    SIGILL,
                                               SIGTRAP, SIGSYS,  SIGQUIT, SIGUSR1,   SIGUSR2,
                                               SIGALRM, SIGPROF, SIGXCPU, SIGVTALRM, SIGXFSZ};
+// The same for the signals only some systems have, and the real-time ones.
+constexpr std::array<int, 3> fatalSignalsOfThisSystem = {
+#if defined(SIGPWR)
+    SIGPWR,
+#else
+    0,
+#endif
+#if defined(SIGSTKFLT)
+    SIGSTKFLT,
+#else
+    0,
+#endif
+#if defined(SIGIO)
+    SIGIO,
+#else
+    0,
+#endif
+};
+
+template <typename Action>
+void forEachFatalSignal(Action action) {
+  for (const int signal : fatalSignals) action(signal);
+  for (const int signal : fatalSignalsOfThisSystem) {
+    if (signal != 0) action(signal);
+  }
+#if defined(SIGRTMIN)
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) action(signal);
+#endif
+}
 
 // Everything a signal handler may touch: set before the handlers exist, read-only in them.
 struct Rescue {
@@ -23,7 +52,7 @@ struct Rescue {
   int outputFd = -1;
   int modesFd = -1;
   termios modes{};
-  std::array<char, 128> bytes{};
+  std::array<char, 256> bytes{};
   std::size_t length = 0;
 };
 
@@ -31,7 +60,7 @@ struct SignalState {
   SignalFlags flags;
   Rescue rescue;
   std::array<struct sigaction, watchedSignals.size()> previous{};
-  std::array<struct sigaction, fatalSignals.size()> previousFatal{};
+  std::array<struct sigaction, NSIG> previousFatal{};  // by signal number
   struct sigaction previousPipe {};
 };
 
@@ -126,9 +155,9 @@ SignalWatch::SignalWatch() {
   for (std::size_t i = 0; i < watchedSignals.size(); ++i) {
     install(watchedSignals[i], noteSignal, state.previous[i]);
   }
-  for (std::size_t i = 0; i < fatalSignals.size(); ++i) {
-    install(fatalSignals[i], rescueAndDie, state.previousFatal[i]);
-  }
+  forEachFatalSignal([&state](int signal) {
+    install(signal, rescueAndDie, state.previousFatal[static_cast<std::size_t>(signal)]);
+  });
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
@@ -141,9 +170,9 @@ SignalWatch::~SignalWatch() {
   for (std::size_t i = 0; i < watchedSignals.size(); ++i) {
     sigaction(watchedSignals[i], &state.previous[i], nullptr);
   }
-  for (std::size_t i = 0; i < fatalSignals.size(); ++i) {
-    sigaction(fatalSignals[i], &state.previousFatal[i], nullptr);
-  }
+  forEachFatalSignal([&state](int signal) {
+    sigaction(signal, &state.previousFatal[static_cast<std::size_t>(signal)], nullptr);
+  });
   sigaction(SIGPIPE, &state.previousPipe, nullptr);
   close(state.flags.wakeRead);
   close(state.flags.wakeWrite);

@@ -11,11 +11,12 @@ WindowSize windowSize(int fd) noexcept {
   return {size.ws_col, size.ws_row};
 }
 
-termios rawModesOf(const termios& found) noexcept {
+termios rawModesOf(const termios& found, bool drawsHere) noexcept {
   termios modes = found;
   modes.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
                                           ICRNL | IXON | IXOFF);
-  modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  // Line ends of a transcript on this terminal still need their carriage return.
+  if (drawsHere) modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
   modes.c_lflag |= ISIG;  // the suspend key still stops the program
   modes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
@@ -27,7 +28,7 @@ termios rawModesOf(const termios& found) noexcept {
   return modes;
 }
 
-RawMode::RawMode(int fd) : fd_(fd) {
+RawMode::RawMode(int fd, bool drawsHere) : fd_(fd), drawsHere_(drawsHere) {
   tcgetattr(fd_, &found_);
 }
 
@@ -36,7 +37,9 @@ RawMode::~RawMode() {
 }
 
 void RawMode::enter() noexcept {
-  const termios raw = rawModesOf(found_);
+  // Still raw (stopped and continued by someone else): the modes now are the program's own.
+  if (!entered_) tcgetattr(fd_, &found_);
+  const termios raw = rawModesOf(found_, drawsHere_);
   if (tcsetattr(fd_, TCSANOW, &raw) == 0) entered_ = true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The terminal's line discipline: raw keys for the program, and exactly the modes found at
-// start put back on the way out.
+// The terminal's line discipline: raw keys for the program, and exactly the modes found put
+// back on the way out. The modes are found anew each time the program takes the terminal, so
+// what a user set while it was suspended is what the end puts back.
 
 #include <termios.h>
 
@@ -15,23 +16,25 @@ struct WindowSize {
 WindowSize windowSize(int fd) noexcept;
 
 // The modes the program runs in: bytes as they are typed, no echo, no line editing, no flow
-// control; Ctrl-C and Ctrl-\ arrive as keys (codes 3 and 28), Ctrl-Z still suspends.
-termios rawModesOf(const termios& found) noexcept;
+// control; Ctrl-C and Ctrl-\ arrive as keys (codes 3 and 28), Ctrl-Z still suspends. The
+// output is processed as raw as well only where the program draws on this terminal itself.
+termios rawModesOf(const termios& found, bool drawsHere) noexcept;
 
 class RawMode {
  public:
-  explicit RawMode(int fd);  // takes the terminal's modes; does not change them yet
+  RawMode(int fd, bool drawsHere);  // changes nothing yet
   ~RawMode();
   RawMode(const RawMode&) = delete;
   RawMode& operator=(const RawMode&) = delete;
 
-  void enter() noexcept;
+  void enter() noexcept;  // takes the modes as they are now, unless already raw
   void leave() noexcept;  // the modes found, exactly
   int fd() const { return fd_; }
   const termios& found() const { return found_; }
 
  private:
   int fd_;
+  bool drawsHere_;
   termios found_{};
   bool entered_ = false;
 };

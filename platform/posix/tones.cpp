@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/posix/output.hpp"
+#include "platform/posix/terminal_kind.hpp"
 
 #if defined(__linux__)
 #include <linux/kd.h>
@@ -17,11 +18,6 @@ namespace {
 #if defined(__linux__)
 // The timer that drives the PC speaker counts at this rate.
 constexpr long timerHertz = 1193180;
-
-bool isLinuxConsole(int fd) {
-  char type = 0;
-  return fd >= 0 && ioctl(fd, KDGKBTYPE, &type) == 0;
-}
 #endif
 
 }  // namespace

@@ -1,0 +1,62 @@
+#pragma once
+// What the terminal was like before the program changed it. The questions go out together,
+// followed by a device-attributes request that every terminal answers: a terminal answers in
+// order, so an answer comes before the attributes or not at all, and no fixed wait is needed.
+// Pure: bytes in, the settings learned and the bytes that were no answer (keys typed
+// meanwhile) out.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace gainwise::posix {
+
+// The mouse tracking modes, any of which an earlier program may have left on.
+inline constexpr std::array<int, 4> mouseTrackingModes = {9, 1000, 1002, 1003};
+
+// Each setting the program changes, as found; nullopt where the terminal did not say.
+struct FoundSettings {
+  std::optional<int> cursorStyle;  // the parameter of ESC [ Ps SP q
+  std::optional<bool> autowrap;
+  std::optional<bool> insertMode;
+  std::optional<bool> originMode;
+  std::array<std::optional<bool>, mouseTrackingModes.size()> mouseTracking{};
+  friend bool operator==(const FoundSettings&, const FoundSettings&) = default;
+};
+
+// The questions about every setting above, the device-attributes request last.
+std::string questionsToAsk();
+
+struct AnswersRead {
+  FoundSettings found;
+  std::vector<std::uint8_t> otherBytes;  // in the order they came
+  bool complete = false;                 // the device attributes came: nothing more will
+  std::size_t used = 0;                  // bytes taken; the rest may begin an answer
+};
+
+// Reads the answers in bytes, everything received so far. Bytes after the device attributes
+// are keys. A tail that may still become an answer is left unused, unless the exchange is over
+// (finished): then it goes to the other bytes too.
+AnswersRead readAnswers(std::span<const std::uint8_t> bytes, bool finished);
+
+// Where the cursor stands when the terminal is handed back; 0: not known.
+struct CursorSpot {
+  int row = 0;
+  int column = 0;
+};
+
+// The modes drawing relies on, whatever an earlier program left: insert mode off, origin mode
+// off, the whole screen as the scroll region, mouse tracking off.
+void appendDrawingModes(std::string& out);
+// Puts back the modes found, and the common default where a mode could not be learned. The
+// cursor style is the caller's (it depends on the terminal). Setting origin mode moves the
+// cursor home, so the cursor goes back to spot after it.
+void appendFoundModes(std::string& out, const FoundSettings& found, CursorSpot spot);
+// The cursor style found, or the terminal's default.
+void appendFoundCursorStyle(std::string& out, const FoundSettings& found);
+
+}  // namespace gainwise::posix

@@ -1,0 +1,50 @@
+#include "platform/posix/terminal_kind.hpp"
+
+#include <sys/ioctl.h>
+
+#include <array>
+#include <string_view>
+
+#if defined(__linux__)
+#include <linux/kd.h>
+#endif
+
+namespace gainwise::posix {
+
+namespace {
+
+// Families that take the cursor-shape codes although their entries do not list Ss.
+constexpr std::array<std::string_view, 7> cursorShapeFamilies = {
+    "xterm", "tmux", "rxvt-unicode", "vte", "gnome", "konsole", "foot"};
+
+bool startsWithFamily(std::string_view term) {
+  for (const std::string_view family : cursorShapeFamilies) {
+    if (term.substr(0, family.size()) == family) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TerminalTraits traitsOfTerminal(const char* term, TerminfoLookup lookup) {
+  if (term == nullptr || *term == '\0') return {};
+  const std::optional<TerminfoEntry> entry = lookup(term);
+  if (!entry) return {};
+  TerminalTraits traits;
+  traits.draws = entry->addressesCursor;
+  traits.colours = entry->colours >= 8;
+  traits.cursorShapes = entry->cursorStyles || startsWithFamily(term);
+  return traits;
+}
+
+bool isLinuxConsole(int fd) noexcept {
+#if defined(__linux__)
+  char type = 0;
+  return fd >= 0 && ioctl(fd, KDGKBTYPE, &type) == 0;
+#else
+  (void)fd;
+  return false;
+#endif
+}
+
+}  // namespace gainwise::posix
