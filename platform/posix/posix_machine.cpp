@@ -42,9 +42,8 @@ MachineSetup setupOfThisProcess() {
   setup.style.colours = (noColour == nullptr || *noColour == '\0') && traits.colours;
   setup.style.cursorShapes = traits.cursorShapes;
   setup.style.linuxConsoleCursor = isLinuxConsole(setup.outputFd);
-  setup.asksTerminal = setup.inputIsTerminal && setup.outputIsTerminal &&
-                       !setup.style.linuxConsoleCursor &&
-                       isSameTerminal(setup.inputFd, setup.outputFd);
+  // The Linux console would print the questions; it has nothing to say anyway.
+  setup.asksTerminal = setup.outputIsTerminal && !setup.style.linuxConsoleCursor;
   return setup;
 }
 
@@ -85,6 +84,10 @@ void PosixMachine::takeTerminal() {
 }
 
 void PosixMachine::learnSettings() {
+  if (!raw_ || !isSameTerminal(setup_.inputFd, setup_.outputFd)) {
+    found_ = askTerminalAside(setup_.outputFd);
+    return;
+  }
   const AnswersRead answers = askTerminal(setup_.inputFd, setup_.outputFd);
   found_ = answers.found;
   keys_.takeEarlyBytes(answers.otherBytes);

@@ -26,7 +26,7 @@ struct MachineSetup {
   int outputFd = 1;
   bool inputIsTerminal = false;
   bool outputIsTerminal = false;  // and the program draws on it
-  bool asksTerminal = false;      // one terminal at both ends that can be asked its settings
+  bool asksTerminal = false;      // the terminal can be asked its settings
   RenderStyle style;
 };
 

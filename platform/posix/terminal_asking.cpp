@@ -1,7 +1,9 @@
 #include "platform/posix/terminal_asking.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -33,6 +35,28 @@ AnswersRead askTerminal(int inputFd, int outputFd, Duration bound) {
     bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + count);
   }
   return readAnswers(bytes, true);
+}
+
+FoundSettings askTerminalAside(int outputFd, Duration bound) {
+  // The output's own terminal opened anew, for reading; only while it is ours to change.
+  const char* name = ttyname(outputFd);
+  if (name == nullptr || tcgetpgrp(outputFd) != getpgrp()) return {};
+  const int terminal = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (terminal < 0) return {};
+  FoundSettings found;
+  termios modes{};
+  if (tcgetattr(terminal, &modes) == 0) {
+    termios quiet = modes;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    quiet.c_cc[VMIN] = 1;
+    quiet.c_cc[VTIME] = 0;
+    if (tcsetattr(terminal, TCSANOW, &quiet) == 0) {
+      found = askTerminal(terminal, outputFd, bound).found;
+      tcsetattr(terminal, TCSANOW, &modes);
+    }
+  }
+  close(terminal);
+  return found;
 }
 
 bool isSameTerminal(int inputFd, int outputFd) noexcept {

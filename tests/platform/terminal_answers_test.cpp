@@ -1,0 +1,169 @@
+// The terminal's answers: what is learned from them, the keys typed among them, where an
+// answer may still be arriving, and what is put back from what was learned.
+#include "platform/posix/terminal_answers.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/posix/renderer.hpp"
+
+namespace gainwise::posix {
+namespace {
+
+AnswersRead read(std::string_view bytes, bool finished = false) {
+  const std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+  return readAnswers(data, finished);
+}
+
+std::string otherOf(const AnswersRead& answers) {
+  return {answers.otherBytes.begin(), answers.otherBytes.end()};
+}
+
+constexpr std::string_view da = "\x1b[?62;22c";  // a VT220-like device-attributes answer
+
+TEST(TerminalAnswers, learnsEachSettingFromItsAnswer) {
+  struct Row {
+    const char* what;
+    std::string answers;
+    FoundSettings found;
+  };
+  FoundSettings steadyBar;
+  steadyBar.cursorStyle = 6;
+  FoundSettings noWrap;
+  noWrap.autowrap = false;
+  FoundSettings wrapAlways;
+  wrapAlways.autowrap = true;
+  FoundSettings insert;
+  insert.insertMode = true;
+  FoundSettings origin;
+  origin.originMode = true;
+  FoundSettings mouse;
+  mouse.mouseTracking[1] = true;  // 1000
+  mouse.mouseTracking[3] = false;
+  FoundSettings defaultStyle;
+  defaultStyle.cursorStyle = 0;
+  const std::vector<Row> rows = {
+      {"xterm: a steady bar", "\x1bP1$r6 q\x1b\\", steadyBar},
+      {"an early xterm said 0 for a valid answer", "\x1bP0$r6 q\x1b\\", steadyBar},
+      {"no style in the answer: the default", "\x1bP1$r q\x1b\\", defaultStyle},
+      {"DECRQSS not understood", "\x1bP0$r\x1b\\", {}},
+      {"another status string", "\x1bP1$r0m\x1b\\", {}},
+      {"autowrap reset", "\x1b[?7;2$y", noWrap},
+      {"autowrap permanently set", "\x1b[?7;3$y", wrapAlways},
+      {"a mode the terminal does not know", "\x1b[?7;0$y", {}},
+      {"insert mode, an ANSI mode", "\x1b[4;1$y", insert},
+      {"origin mode", "\x1b[?6;1$y", origin},
+      {"mouse tracking", "\x1b[?1000;1$y\x1b[?1003;2$y", mouse},
+      {"a mode of no interest", "\x1b[?2004;1$y", {}},
+  };
+  for (const Row& row : rows) {
+    const AnswersRead answers = read(row.answers + std::string(da));
+    EXPECT_TRUE(answers.complete) << row.what;
+    EXPECT_EQ(answers.found, row.found) << row.what;
+    EXPECT_EQ(otherOf(answers), "") << row.what;
+  }
+}
+
+TEST(TerminalAnswers, handsOnTheKeysTypedAmongTheAnswers) {
+  struct Row {
+    const char* what;
+    std::string bytes;
+    std::string other;
+  };
+  const std::vector<Row> rows = {
+      {"typed before the answers", "12\x1b[?7;2$y" + std::string(da), "12"},
+      {"an arrow between two answers", "\x1b[?7;2$y\x1b[A\x1bP1$r2 q\x1b\\" + std::string(da),
+       "\x1b[A"},
+      {"Alt-P, not a status string", "\x1bPx" + std::string(da), "\x1bPx"},
+      {"rxvt's Shift-Insert", "\x1b[2$" + std::string(da), "\x1b[2$"},
+      {"typed after the attributes", std::string(da) + "\x1b[B4\r", "\x1b[B4\r"},
+  };
+  for (const Row& row : rows) {
+    const AnswersRead answers = read(row.bytes);
+    EXPECT_TRUE(answers.complete) << row.what;
+    EXPECT_EQ(otherOf(answers), row.other) << row.what;
+  }
+}
+
+TEST(TerminalAnswers, waitsForAnAnswerBegunUntilTheExchangeIsOver) {
+  const std::string begun = "5\x1b[?7;2$y\x1bP1$r6";
+  const AnswersRead waiting = read(begun);
+  EXPECT_FALSE(waiting.complete);
+  EXPECT_EQ(waiting.used, begun.find("\x1bP"));
+  EXPECT_EQ(waiting.found.autowrap, false);
+  EXPECT_EQ(otherOf(waiting), "5");
+  // The bound passed: the tail was no answer after all, and goes to the keys as it came.
+  const AnswersRead over = read(begun, true);
+  EXPECT_EQ(over.used, begun.size());
+  EXPECT_EQ(otherOf(over), "5\x1bP1$r6");
+  // A lone Esc at the end may be a key that is still arriving, or the user's Esc.
+  EXPECT_EQ(read("\x1b").used, 0u);
+  EXPECT_EQ(otherOf(read("\x1b", true)), "\x1b");
+}
+
+TEST(TerminalAnswers, takesNoEndlessStringForAnAnswer) {
+  const std::string endless = "\x1bP1$r" + std::string(200, 'x');
+  const AnswersRead answers = read(endless);
+  EXPECT_EQ(answers.used, endless.size());
+  EXPECT_EQ(otherOf(answers), endless);
+}
+
+TEST(TerminalAnswers, asksEverySettingItLearnsAndTheAttributesLast) {
+  const std::string questions = questionsToAsk();
+  for (const std::string_view question :
+       {"\x1bP$q q\x1b\\", "\x1b[?7$p", "\x1b[?6$p", "\x1b[4$p", "\x1b[?1000$p"}) {
+    EXPECT_NE(questions.find(question), std::string::npos) << question.substr(1);
+  }
+  EXPECT_TRUE(questions.ends_with("\x1b[c"));
+}
+
+TEST(TerminalAnswers, putsBackWhatWasFoundAndTheDefaultsElse) {
+  struct Row {
+    const char* what;
+    FoundSettings found;
+    RenderStyle style;
+    std::string bytes;
+  };
+  FoundSettings bar;
+  bar.cursorStyle = 6;
+  bar.autowrap = false;
+  FoundSettings left;
+  left.insertMode = true;
+  left.originMode = true;
+  left.mouseTracking[1] = true;
+  RenderStyle noShapes;
+  noShapes.cursorShapes = false;
+  RenderStyle console;
+  console.linuxConsoleCursor = true;
+  const std::vector<Row> rows = {
+      {"nothing learned: the common defaults", {}, {}, "\x1b[0m\x1b[J\x1b[0 q\x1b[?25h\x1b[?7h"},
+      {"a steady bar without autowrap", bar, {}, "\x1b[0m\x1b[J\x1b[6 q\x1b[?25h\x1b[?7l"},
+      {"a terminal without cursor shapes", bar, noShapes, "\x1b[0m\x1b[J\x1b[?25h\x1b[?7l"},
+      {"the Linux console", {}, console, "\x1b[0m\x1b[J\x1b[?0c\x1b[?25h\x1b[?7h"},
+      {"modes an earlier program left, the cursor back after origin mode",
+       left,
+       {},
+       "\x1b[0m\x1b[J\x1b[0 q\x1b[?25h\x1b[?7h\x1b[4h\x1b[?1000h\x1b[?6h\x1b[24;1H"},
+  };
+  for (const Row& row : rows) {
+    std::string bytes;
+    appendHandBack(bytes, row.style, row.found, {24, 1});
+    EXPECT_EQ(bytes, row.bytes) << row.what;
+  }
+}
+
+TEST(TerminalAnswers, startsCleanWhateverAnEarlierProgramLeft) {
+  TerminalShadow shown;
+  std::string bytes;
+  appendTakeOver(bytes, shown);
+  for (const std::string_view reset :
+       {"\x1b[4l", "\x1b[?6l", "\x1b[r", "\x1b[?1000l", "\x1b[?1002l", "\x1b[?1003l"}) {
+    EXPECT_NE(bytes.find(reset), std::string::npos) << reset.substr(1);
+  }
+  EXPECT_TRUE(bytes.ends_with("\x1b[H\x1b[2J"));
+}
+
+}  // namespace
+}  // namespace gainwise::posix

@@ -1,0 +1,83 @@
+// What kind of terminal: the traits from a terminfo entry (injected, and the real database for
+// a few entries every system has), and the modes changed for the keys.
+#include "platform/posix/terminal_kind.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/posix/terminal_modes.hpp"
+
+namespace gainwise::posix {
+namespace {
+
+// A database of a few made-up entries, as the tests want them.
+std::optional<TerminfoEntry> fakeDatabase(const char* term) {
+  const std::string name = term;
+  if (name == "plain") return TerminfoEntry{false, -1, false};
+  if (name == "mono") return TerminfoEntry{true, 2, false};
+  if (name == "eight") return TerminfoEntry{true, 8, false};
+  if (name == "shaped") return TerminfoEntry{true, 256, true};
+  if (name == "xterm-new") return TerminfoEntry{true, 8, false};
+  return std::nullopt;
+}
+
+TEST(TerminalKind, followsTheTerminfoEntry) {
+  struct Row {
+    const char* term;
+    bool draws, colours, cursorShapes;
+  };
+  const std::vector<Row> rows = {
+      {"plain", false, false, false},    // cannot place the cursor: the transcript
+      {"mono", true, false, false},      // fewer than 8 colours: none
+      {"eight", true, true, false},      // no Ss, no known family: no cursor shapes
+      {"shaped", true, true, true},      // Ss
+      {"xterm-new", true, true, true},   // a family known to take them
+      {"unheard-of", true, true, true},  // no entry: xterm-compatible, as nearly all are
+  };
+  for (const Row& row : rows) {
+    const TerminalTraits traits = traitsOfTerminal(row.term, fakeDatabase);
+    EXPECT_EQ(traits.draws, row.draws) << row.term;
+    EXPECT_EQ(traits.colours, row.colours) << row.term;
+    EXPECT_EQ(traits.cursorShapes, row.cursorShapes) << row.term;
+  }
+  const TerminalTraits unset = traitsOfTerminal(nullptr, fakeDatabase);
+  EXPECT_TRUE(unset.draws && unset.colours && unset.cursorShapes);
+}
+
+TEST(TerminalKind, readsTheSystemsDatabase) {
+  const std::optional<TerminfoEntry> dumb = lookUpTerminfo("dumb");
+  const std::optional<TerminfoEntry> xterm = lookUpTerminfo("xterm-256color");
+  if (!dumb || !xterm) GTEST_SKIP() << "no terminfo database with dumb and xterm-256color";
+  EXPECT_FALSE(dumb->addressesCursor);
+  EXPECT_TRUE(xterm->addressesCursor);
+  EXPECT_EQ(xterm->colours, 256);
+  EXPECT_TRUE(xterm->cursorStyles);
+  EXPECT_FALSE(lookUpTerminfo("no-such-terminal-here").has_value());
+}
+
+TEST(TerminalKind, takesNoPipeForTheLinuxConsole) {
+  std::array<int, 2> ends{};
+  ASSERT_EQ(pipe(ends.data()), 0);
+  EXPECT_FALSE(isLinuxConsole(ends[0]));
+  EXPECT_FALSE(isLinuxConsole(-1));
+  close(ends[0]);
+  close(ends[1]);
+}
+
+TEST(TerminalModes, processesTheOutputAsRawOnlyWhereItDraws) {
+  termios found{};
+  found.c_oflag = OPOST | ONLCR;
+  found.c_lflag = ICANON | ECHO | ISIG;
+  for (const bool drawsHere : {true, false}) {
+    const termios raw = rawModesOf(found, drawsHere);
+    EXPECT_EQ((raw.c_oflag & OPOST) != 0, !drawsHere) << drawsHere;
+    EXPECT_EQ(raw.c_lflag & (ICANON | ECHO), 0u) << drawsHere;
+  }
+}
+
+}  // namespace
+}  // namespace gainwise::posix

@@ -1,0 +1,370 @@
+// A second real terminal for the tests: libvterm on a pseudo-terminal. It runs a command in
+// the terminal, follows a script of keys, waits and signals, and reports what the terminal
+// shows: the text and colours of each row, the cursor's position, visibility and shape, and
+// what the terminal answers when asked its settings.
+//   vterm_driver [--setup BYTES] [--log FILE] SCRIPT -- COMMAND ARGS...
+// --setup: bytes the terminal takes before the command starts (a test terminal whose settings
+// differ from the defaults); --log: every byte the command wrote, as it came. Script lines:
+//   wait TEXT          until the screen shows TEXT
+//   raw | cooked       until the terminal's line discipline is raw, or line by line again
+//   send BYTES         types BYTES (\e, \r, \n, \t, \xHH and \\ escaped)
+//   sleep MILLISECONDS
+//   kill SIGNAL FILE   sends SIGNAL (a number or a name without SIG) to the pid in FILE
+//   report             prints the report
+// After the script it waits for the command to end, reads what is left and prints the report.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int rows = 25;
+constexpr int columns = 80;
+using Clock = std::chrono::steady_clock;
+constexpr auto patience = std::chrono::seconds(15);
+
+// The settings a program may change: the cursor style, autowrap, origin and insert mode, the
+// mouse tracking modes.
+constexpr const char* questions =
+    "\x1bP$q q\x1b\\\x1b[?7$p\x1b[?6$p\x1b[4$p\x1b[?9$p\x1b[?1000$p\x1b[?1002$p\x1b[?1003$p";
+
+struct Terminal {
+  VTerm* vt = nullptr;
+  VTermScreen* screen = nullptr;
+  int master = -1;
+  pid_t child = -1;
+  bool childEnded = false;
+  int childStatus = 0;
+  bool outputClosed = false;
+  std::ofstream log;
+  bool capturing = false;  // answers go to captured instead of the program
+  std::string captured;
+  int cursorShape = VTERM_PROP_CURSORSHAPE_BLOCK;
+  bool cursorVisible = true;
+  bool cursorBlink = true;
+};
+
+Terminal terminal;
+
+void answer(const char* bytes, size_t length, void*) {
+  if (terminal.capturing) {
+    terminal.captured.append(bytes, length);
+    return;
+  }
+  while (length > 0) {
+    const auto written = write(terminal.master, bytes, length);
+    if (written <= 0) return;
+    bytes += written;
+    length -= static_cast<size_t>(written);
+  }
+}
+
+int noteProperty(VTermProp property, VTermValue* value, void*) {
+  if (property == VTERM_PROP_CURSORSHAPE) terminal.cursorShape = value->number;
+  if (property == VTERM_PROP_CURSORVISIBLE) terminal.cursorVisible = value->boolean != 0;
+  if (property == VTERM_PROP_CURSORBLINK) terminal.cursorBlink = value->boolean != 0;
+  return 1;
+}
+
+std::string unescaped(const std::string& text) {
+  std::string bytes;
+  for (size_t at = 0; at < text.size(); ++at) {
+    if (text[at] != '\\' || at + 1 == text.size()) {
+      bytes.push_back(text[at]);
+      continue;
+    }
+    const char kind = text[++at];
+    if (kind == 'e') bytes.push_back('\x1b');
+    if (kind == 'r') bytes.push_back('\r');
+    if (kind == 'n') bytes.push_back('\n');
+    if (kind == 't') bytes.push_back('\t');
+    if (kind == '\\') bytes.push_back('\\');
+    if (kind == 'x' && at + 2 < text.size()) {
+      bytes.push_back(static_cast<char>(std::stoi(text.substr(at + 1, 2), nullptr, 16)));
+      at += 2;
+    }
+  }
+  return bytes;
+}
+
+std::string escaped(const std::string& bytes) {
+  std::string text;
+  for (const char byte : bytes) {
+    const auto code = static_cast<unsigned char>(byte);
+    if (code == 0x1b) {
+      text += "\\e";
+    } else if (code < 32 || code >= 127) {
+      std::array<char, 8> hex{};
+      std::snprintf(hex.data(), hex.size(), "\\x%02x", code);
+      text += hex.data();
+    } else {
+      text.push_back(byte);
+    }
+  }
+  return text;
+}
+
+void appendUtf8(std::string& out, uint32_t code) {
+  if (code < 0x80) {
+    out.push_back(static_cast<char>(code));
+  } else if (code < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+  }
+}
+
+VTermScreenCell cellAt(int row, int column) {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(terminal.screen, VTermPos{row, column}, &cell);
+  return cell;
+}
+
+std::string rowText(int row) {
+  std::string text;
+  for (int column = 0; column < columns; ++column) {
+    const VTermScreenCell cell = cellAt(row, column);
+    appendUtf8(text, cell.chars[0] == 0 ? ' ' : cell.chars[0]);
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::string screenText() {
+  std::string text;
+  for (int row = 0; row < rows; ++row) text += rowText(row) + "\n";
+  return text;
+}
+
+// A colour as the report writes it: d for the terminal's own, else its palette index.
+std::string colourName(const VTermColor& colour, bool foreground) {
+  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
+    return "d";
+  }
+  if (VTERM_COLOR_IS_INDEXED(&colour)) return std::to_string(colour.indexed.idx);
+  return "rgb";
+}
+
+std::string coloursOf(const VTermScreenCell& cell) {
+  return colourName(cell.fg, true) + "/" + colourName(cell.bg, false);
+}
+
+// The distinct colours of a row, in the order they first appear.
+std::string rowColours(int row) {
+  std::vector<std::string> seen;
+  for (int column = 0; column < columns; ++column) {
+    const std::string colours = coloursOf(cellAt(row, column));
+    bool known = false;
+    for (const std::string& one : seen) known = known || one == colours;
+    if (!known) seen.push_back(colours);
+  }
+  std::string text;
+  for (const std::string& one : seen) text += (text.empty() ? "" : " ") + one;
+  return text;
+}
+
+std::string askedSettings() {
+  terminal.capturing = true;
+  terminal.captured.clear();
+  vterm_input_write(terminal.vt, questions, std::strlen(questions));
+  terminal.capturing = false;
+  return escaped(terminal.captured);
+}
+
+const char* shapeName(int shape) {
+  if (shape == VTERM_PROP_CURSORSHAPE_UNDERLINE) return "underline";
+  if (shape == VTERM_PROP_CURSORSHAPE_BAR_LEFT) return "bar";
+  return "block";
+}
+
+void report(std::ostream& out) {
+  for (int row = 0; row < rows; ++row) out << "row " << row + 1 << "|" << rowText(row) << "\n";
+  for (int row = 0; row < rows; ++row) {
+    out << "colours " << row + 1 << "|" << rowColours(row) << "\n";
+  }
+  VTermPos cursor{};
+  vterm_state_get_cursorpos(vterm_obtain_state(terminal.vt), &cursor);
+  out << "cursor " << cursor.row + 1 << " " << cursor.col + 1
+      << " visible=" << terminal.cursorVisible << " shape=" << shapeName(terminal.cursorShape)
+      << " blink=" << terminal.cursorBlink << "\n";
+  out << "cursor-cell " << coloursOf(cellAt(cursor.row, cursor.col)) << "\n";
+  out << "asked " << askedSettings() << "\n";
+  if (terminal.childEnded) out << "ended " << terminal.childStatus << "\n";
+  out.flush();
+}
+
+[[noreturn]] void giveUp(const std::string& why) {
+  std::cerr << "vterm_driver: " << why << "\n";
+  report(std::cerr);
+  if (terminal.child > 0 && !terminal.childEnded) kill(terminal.child, SIGKILL);
+  std::exit(1);
+}
+
+// Takes what the program wrote, for at most timeout; false once its end is read.
+bool pump(int timeoutMilliseconds) {
+  if (terminal.child > 0 && !terminal.childEnded) {
+    int status = 0;
+    if (waitpid(terminal.child, &status, WNOHANG) == terminal.child) {
+      terminal.childEnded = true;
+      terminal.childStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+  }
+  if (terminal.outputClosed) return false;
+  pollfd waiting{terminal.master, POLLIN, 0};
+  if (poll(&waiting, 1, timeoutMilliseconds) <= 0) return true;
+  std::array<char, 4096> chunk{};
+  const auto count = read(terminal.master, chunk.data(), chunk.size());
+  if (count < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+  if (count <= 0) {
+    terminal.outputClosed = true;  // every holder of the terminal's other end has gone
+    return false;
+  }
+  vterm_input_write(terminal.vt, chunk.data(), static_cast<size_t>(count));
+  if (terminal.log.is_open()) terminal.log.write(chunk.data(), count).flush();
+  return true;
+}
+
+template <typename Condition>
+void waitUntil(Condition condition, const std::string& what) {
+  const auto deadline = Clock::now() + patience;
+  while (!condition()) {
+    if (Clock::now() > deadline) giveUp("never: " + what);
+    if (!pump(20) && !condition()) giveUp("the program ended before: " + what);
+  }
+}
+
+bool isRaw() {
+  termios modes{};
+  return tcgetattr(terminal.master, &modes) == 0 && (modes.c_lflag & ICANON) == 0;
+}
+
+int signalNamed(const std::string& name) {
+  static const std::map<std::string, int> names = {
+      {"INT", SIGINT},    {"TERM", SIGTERM}, {"HUP", SIGHUP},   {"ABRT", SIGABRT},
+      {"USR1", SIGUSR1},  {"PWR", SIGPWR},   {"IO", SIGIO},     {"STKFLT", SIGSTKFLT},
+      {"TSTP", SIGTSTP},  {"CONT", SIGCONT}, {"STOP", SIGSTOP}, {"RTMIN", SIGRTMIN},
+      {"RTMAX", SIGRTMAX}};
+  const auto found = names.find(name);
+  return found != names.end() ? found->second : std::atoi(name.c_str());
+}
+
+void runLine(const std::string& line) {
+  const auto space = line.find(' ');
+  const std::string command = line.substr(0, space);
+  const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
+  if (command == "wait") {
+    waitUntil([&rest] { return screenText().find(rest) != std::string::npos; }, "shown " + rest);
+  } else if (command == "raw") {
+    waitUntil(isRaw, "raw");
+  } else if (command == "cooked") {
+    waitUntil([] { return !isRaw(); }, "cooked");
+  } else if (command == "send") {
+    const std::string bytes = unescaped(rest);
+    answer(bytes.data(), bytes.size(), nullptr);
+    for (int step = 0; step < 8; ++step) pump(20);
+  } else if (command == "sleep") {
+    const auto until = Clock::now() + std::chrono::milliseconds(std::stoi(rest));
+    while (Clock::now() < until) pump(10);
+  } else if (command == "kill") {
+    const auto split = rest.find(' ');
+    std::ifstream file(rest.substr(split + 1));
+    pid_t pid = 0;
+    file >> pid;
+    if (pid <= 0 || kill(pid, signalNamed(rest.substr(0, split))) != 0) giveUp("kill " + rest);
+  } else if (command == "report") {
+    report(std::cout);
+  } else if (!command.empty() && command[0] != '#') {
+    giveUp("unknown script line: " + line);
+  }
+}
+
+void startChild(char** command) {
+  terminal.master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (terminal.master < 0 || grantpt(terminal.master) != 0 || unlockpt(terminal.master) != 0) {
+    giveUp("no pseudo-terminal");
+  }
+  winsize size{};
+  size.ws_row = rows;
+  size.ws_col = columns;
+  const std::string slaveName = ptsname(terminal.master);
+  terminal.child = fork();
+  if (terminal.child == 0) {
+    setsid();
+    const int slave = open(slaveName.c_str(), O_RDWR);
+    ioctl(slave, TIOCSCTTY, 0);
+    ioctl(slave, TIOCSWINSZ, &size);
+    dup2(slave, 0);
+    dup2(slave, 1);
+    dup2(slave, 2);
+    if (slave > 2) close(slave);
+    close(terminal.master);
+    execvp(command[0], command);
+    _exit(127);
+  }
+  ioctl(terminal.master, TIOCSWINSZ, &size);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string setup;
+  int at = 1;
+  for (; at + 1 < argc && argv[at][0] == '-' && argv[at][1] == '-'; at += 2) {
+    if (std::strcmp(argv[at], "--setup") == 0) setup = unescaped(argv[at + 1]);
+    if (std::strcmp(argv[at], "--log") == 0) terminal.log.open(argv[at + 1], std::ios::binary);
+  }
+  if (at + 2 >= argc || std::strcmp(argv[at + 1], "--") != 0) {
+    std::cerr << "usage: vterm_driver [--setup BYTES] [--log FILE] SCRIPT -- COMMAND ARGS...\n";
+    return 2;
+  }
+  std::ifstream script(argv[at]);
+  if (!script) {
+    std::cerr << "vterm_driver: no script " << argv[at] << "\n";
+    return 2;
+  }
+  std::signal(SIGPIPE, SIG_IGN);
+
+  terminal.vt = vterm_new(rows, columns);
+  vterm_set_utf8(terminal.vt, 1);
+  vterm_output_set_callback(terminal.vt, answer, nullptr);
+  terminal.screen = vterm_obtain_screen(terminal.vt);
+  static VTermScreenCallbacks callbacks{};
+  callbacks.settermprop = noteProperty;
+  vterm_screen_set_callbacks(terminal.screen, &callbacks, nullptr);
+  vterm_screen_reset(terminal.screen, 1);
+  vterm_input_write(terminal.vt, setup.data(), setup.size());
+  std::cout << "before " << askedSettings() << "\n";
+
+  startChild(argv + at + 2);
+  std::string line;
+  while (std::getline(script, line)) runLine(line);
+
+  const auto deadline = Clock::now() + patience;
+  while (pump(20) || !terminal.childEnded) {
+    if (Clock::now() > deadline) giveUp("the command did not end");
+    if (terminal.outputClosed) usleep(20'000);
+  }
+  report(std::cout);
+  vterm_free(terminal.vt);
+  return 0;
+}

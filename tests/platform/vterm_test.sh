@@ -1,0 +1,306 @@
+#!/usr/bin/env bash
+# The built program in a second real terminal, libvterm, through our driver on a
+# pseudo-terminal: the screens with their colours, the cursor's position, shape and visibility,
+# and after every way out the terminal's settings and modes as they were found. The found-*
+# cases run in a test terminal whose settings differ from the defaults: a steady bar cursor and
+# autowrap off.
+#   vterm_test.sh <gainwise> <case> <vterm_driver, or empty where libvterm is missing>
+set -euo pipefail
+program=$1
+case=$2
+driver=${3:-}
+if [ -z "$driver" ]; then
+  echo "skipped: built without libvterm (Debian: libvterm-dev)"
+  exit 77
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL ($case): $*" >&2
+  cat "$work/report" "$work/errors" >&2 2>/dev/null || true
+  exit 1
+}
+
+test_terminal='\e[6 q\e[?7l' # a steady bar cursor, autowrap off
+setup=""
+term=xterm-256color
+
+# The program as a shell runs it: the modes before and after, its pid, its exit status, and
+# NEXT where the shell's next line goes. $1: redirections.
+program_run() {
+  cat >"$work/launch" <<LAUNCH
+echo \$\$ >"$work/pid"
+exec env LC_ALL=C.UTF-8 TERM=$term ${GAINWISE_ENV:-} "$program"
+LAUNCH
+  cat >"$work/run" <<RUN
+stty -g >"$work/before"
+sh "$work/launch" ${1:-}
+echo \$? >"$work/status"
+stty -g >"$work/after"
+printf NEXT
+RUN
+  echo "sh $work/run"
+}
+
+# A shell with job control, as a person has; the script types the program's command into it.
+interactive_shell() {
+  echo "PS1='ready> ' exec ${1:-bash --norc --noprofile} -i" >"$work/shell"
+  echo "sh $work/shell"
+}
+command_line() { echo "TERM=$term LC_ALL=C.UTF-8 $program"; }
+
+# Runs the driver with the script on stdin; the reports go to $work/report.
+drive() {
+  local command=$1
+  cat >"$work/script"
+  # shellcheck disable=SC2086
+  "$driver" ${setup:+--setup "$setup"} --log "$work/log" "$work/script" -- $command \
+    >"$work/report" 2>"$work/errors" || fail "the driver gave up"
+}
+
+# From the last report (or report number $2): a row's text or colours, the cursor, the answers.
+last() { awk -v n="${2:-0}" '/^before /{r=0} /^row 1\|/{r++} n==0||r==n' "$work/report" | grep "^$1" | tail -n 1; }
+row_text() { last "row $1|" "${2:-0}" | cut -d'|' -f2-; }
+row_colours() { last "colours $1|" "${2:-0}" | cut -d'|' -f2-; }
+cursor() { last "cursor " "${1:-0}" | cut -d' ' -f2-; }
+before() { grep '^before ' "$work/report" | cut -d' ' -f2-; }
+asked() { last "asked " "${1:-0}" | cut -d' ' -f2-; }
+
+frame_top="╔$(printf '═%.0s' $(seq 77))╗"
+
+# The settings the terminal answers are those it answered before; the modes too.
+expect_found() {
+  [ "$(asked "$@")" = "$(before)" ] || fail "settings $(asked "$@"), not $(before)"
+  if [ -s "$work/before" ] && [ -s "$work/after" ]; then
+    cmp -s "$work/before" "$work/after" || fail "modes changed"
+  fi
+}
+expect_bar_cursor() {
+  [ "$(cursor "$@" | cut -d' ' -f3-)" = "visible=1 shape=bar blink=0" ] ||
+    fail "cursor $(cursor "$@"), not a steady bar"
+}
+expect_status() {
+  [ "$(cat "$work/status")" = "$1" ] || fail "exit status $(cat "$work/status"), not $1"
+}
+# The shell continues on row $1, and from there the window is in the terminal's own colours.
+expect_window_handed_back() {
+  [ "$(row_text "$1")" = NEXT ] || fail "the shell's line is not row $1 but '$(row_text "$1")'"
+  for row in $(seq "$1" 25); do
+    [ "$(row_colours "$row")" = "d/d" ] || fail "row $row is in $(row_colours "$row")"
+  done
+}
+# Ended by the driver's keys on a screen showing row 24's prompt; what the end leaves.
+expect_break_end() {
+  expect_status 3
+  [ "$(row_text 23)" = "*Break*" ] || fail "row 23: $(row_text 23)"
+  expect_window_handed_back 24
+}
+start='wait Gainwise Power
+raw'
+to_the_end='send \r
+sleep 150
+send \r
+sleep 150
+send 4\r
+wait Thank you for using this program
+sleep 150
+send \r'
+
+case $case in
+  title)
+    drive "$(program_run)" <<<"$start
+report
+send \x03"
+    [ "$(row_text 1 1)" = "$frame_top" ] || fail "row 1: $(row_text 1 1)"
+    [ "$(row_colours 1 1)" = "2/0 7/0" ] || fail "row 1 is not green on black: $(row_colours 1 1)"
+    [ "$(cursor 1)" = "24 30 visible=1 shape=underline blink=1" ] || fail "cursor $(cursor 1)"
+    ;;
+  insert-shape)
+    drive "$(program_run)" <<<"$start
+send \e[2~
+sleep 150
+report
+send \x03"
+    [ "$(cursor 1)" = "24 30 visible=1 shape=block blink=1" ] || fail "cursor $(cursor 1)"
+    ;;
+  end | found-end)
+    [ "$case" = found-end ] && setup=$test_terminal
+    drive "$(program_run)" <<<"$start
+$to_the_end"
+    expect_status 0
+    expect_found
+    [ "$(row_text 20)" = "║                      Thank you for using this program                       ║" ] ||
+      fail "the last screen is gone"
+    expect_window_handed_back 24
+    [ "$(last cursor-cell)" = "cursor-cell d/d" ] || fail "the cursor's cell: $(last cursor-cell)"
+    [ "$case" = end ] || expect_bar_cursor
+    ;;
+  found-fault)
+    setup=$test_terminal
+    drive "$(program_run)" <<<"$start
+send \r
+sleep 150
+send \r
+sleep 150
+send 1\r
+sleep 150
+send 10\r
+sleep 150
+send 0\r
+wait Division by zero"
+    expect_status 3
+    expect_found
+    expect_bar_cursor
+    expect_window_handed_back 19
+    ;;
+  found-ctrl-c | found-sigint | found-sigterm | found-sighup | found-fatal-signal | \
+    found-realtime-signal | found-power-signal)
+    setup=$test_terminal
+    declare -A signal_of=([found-sigint]=INT [found-sigterm]=TERM [found-sighup]=HUP
+      [found-fatal-signal]=ABRT [found-realtime-signal]=RTMIN [found-power-signal]=PWR)
+    if [ "$case" = found-ctrl-c ]; then
+      drive "$(program_run)" <<<"$start
+send \x03"
+    else
+      drive "$(program_run)" <<<"$start
+kill ${signal_of[$case]} $work/pid"
+    fi
+    expect_found
+    expect_bar_cursor
+    case $case in
+      found-ctrl-c | found-sigint) expect_break_end ;;
+      found-sigterm | found-sighup) expect_window_handed_back 25 ;;
+      *) [ "$(cat "$work/status")" -gt 128 ] || fail "exit status $(cat "$work/status")" ;;
+    esac
+    ;;
+  found-end-of-input)
+    # Keys from a file, the screens on the terminal: the settings are learned all the same.
+    setup=$test_terminal
+    printf '\n\n1\n10' >"$work/keys"
+    drive "$(program_run "<$work/keys")" <<<""
+    expect_found
+    expect_bar_cursor
+    expect_status 3
+    ;;
+  found-full-output | found-closed-pipe)
+    setup=$test_terminal
+    redirect=">/dev/full"
+    [ "$case" = found-closed-pipe ] && redirect="| head -n 1 >$work/first"
+    drive "$(program_run "$redirect")" <<<"raw
+send \r
+sleep 150
+send \r
+cooked"
+    expect_found
+    expect_bar_cursor
+    ;;
+  found-suspend)
+    setup=$test_terminal
+    drive "$(interactive_shell)" <<<"wait ready>
+send stty -g >$work/before; $(command_line)\r
+$start
+send \x1a
+wait Stopped
+report
+send fg\r
+$start
+send \x03
+wait *Break*
+wait ready>
+send stty -g >$work/after; exit\r"
+    expect_found 1
+    expect_bar_cursor 1
+    expect_found
+    expect_bar_cursor
+    ;;
+  suspended-kill)
+    # bash's kill sends TERM, then CONT: the program ends at once, the terminal the shell's.
+    # (bash tells of the end at the prompt after the next line.)
+    setup=$test_terminal
+    drive "$(interactive_shell)" <<<"wait ready>
+send stty -g >$work/before; $(command_line)\r
+$start
+send \x1a
+wait Stopped
+send kill %1\r
+sleep 300
+send \r
+wait Terminated
+send jobs >$work/jobs; stty -g >$work/after; exit\r"
+    [ ! -s "$work/jobs" ] || fail "still a job: $(cat "$work/jobs")"
+    expect_found
+    expect_bar_cursor
+    ;;
+  resumed-modes)
+    # What the user set while the program was stopped is what the end puts back. In dash,
+    # which leaves the modes as a job left them, where bash puts back its own after fg.
+    command -v dash >/dev/null || { echo "skipped: no dash"; exit 77; }
+    drive "$(interactive_shell dash)" <<<"wait ready>
+send $(command_line)\r
+$start
+send \x1a
+wait Stopped
+send stty -ixon erase ^H; stty -g >$work/before\r
+sleep 200
+send fg\r
+$start
+$to_the_end
+wait ready>
+send stty -g >$work/after; exit\r"
+    cmp -s "$work/before" "$work/after" || fail "modes changed: $(cat "$work/before") / $(cat "$work/after")"
+    ;;
+  dirty-start)
+    # An earlier program left insert mode, a scroll region with origin mode and mouse tracking.
+    setup='\e[4h\e[5;10r\e[?6h\e[?1000h'
+    drive "$(program_run)" <<<"$start
+report
+$to_the_end"
+    [ "$(row_text 1 1)" = "$frame_top" ] || fail "row 1: $(row_text 1 1)"
+    [ "$(row_text 3 1)" = "║                     -- Gainwise Power Convertion --                         ║" ] ||
+      fail "row 3: $(row_text 3 1)"
+    expect_found
+    expect_window_handed_back 24
+    ;;
+  dumb)
+    # A terminal that cannot place its cursor: the plain transcript, and keys still read.
+    term=dumb
+    drive "$(program_run)" <<<"raw
+${to_the_end/wait Thank you for using this program/sleep 150}"
+    expect_status 0
+    ! grep -q $'\e' "$work/log" || fail "an escape sequence was sent: $(grep -a -o $'\e.\{4\}' "$work/log" | head -n 3 | cat -v)"
+    grep -qF "Thank you for using this program" "$work/log" || fail "no transcript"
+    expect_found
+    ;;
+  vt100)
+    # No colours and no cursor-shape codes where the terminal has none.
+    term=vt100
+    drive "$(program_run)" <<<"$start
+$to_the_end"
+    expect_status 0
+    ! grep -qaE $'\e\\[[0-9;]*[34][0-7]m' "$work/log" || fail "colours were sent"
+    ! grep -qaE $'\e\\[[0-9]* q' "$work/log" || fail "cursor-shape codes were sent"
+    ;;
+  tee-staircase)
+    # The keys from the terminal, the transcript through tee: each line from the left edge.
+    drive "$(program_run "| tee $work/transcript")" <<<"raw
+${to_the_end/wait Thank you for using this program/sleep 150}"
+    grep -qF "Thank you for using this program" "$work/transcript" || fail "no transcript"
+    for row in $(seq 1 25); do
+      text=$(row_text "$row")
+      [ "${text:0:1}" != " " ] || fail "row $row starts mid-line: '$text'"
+    done
+    ;;
+  linux-name)
+    # TERM=linux in an emulator: not the console, so none of the console's cursor-size codes.
+    term=linux
+    drive "$(program_run)" <<<"$start
+$to_the_end"
+    ! grep -qaE $'\e\\[\\?[0-9]+c' "$work/log" || fail "the console's cursor codes were sent"
+    expect_window_handed_back 24
+    ;;
+  *)
+    fail "no such case"
+    ;;
+esac
+echo "ok: $case"
