@@ -62,9 +62,12 @@ PosixMachine::~PosixMachine() {
 }
 
 void PosixMachine::takeTerminal() {
+  // Stopped and continued by someone else, the terminal is still in the program's settings:
+  // what was found before stays what is put back.
+  const bool handedBack = !taken_;
   if (raw_) raw_->enter();
   if (setup_.outputIsTerminal) {
-    if (setup_.asksTerminal) learnSettings();
+    if (setup_.asksTerminal && handedBack) learnSettings();
     checkSize();
     out_.clear();
     appendTakeOver(out_, shown_);

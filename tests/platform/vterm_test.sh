@@ -174,6 +174,19 @@ kill ${signal_of[$case]} $work/pid"
       *) [ "$(cat "$work/status")" -gt 128 ] || fail "exit status $(cat "$work/status")" ;;
     esac
     ;;
+  found-stop-continue)
+    # Stopped and continued by someone else: the program's own settings are not taken as found.
+    setup=$test_terminal
+    drive "$(program_run)" <<<"$start
+kill STOP $work/pid
+sleep 200
+kill CONT $work/pid
+sleep 300
+send \x03"
+    expect_found
+    expect_bar_cursor
+    expect_break_end
+    ;;
   found-end-of-input)
     # Keys from a file, the screens on the terminal: the settings are learned all the same.
     setup=$test_terminal
