@@ -106,6 +106,12 @@ send 4\r
 wait Thank you for using this program
 sleep 150
 send \r'
+# In a shell with job control: the program started and suspended.
+suspended="wait ready>
+send stty -g >$work/before; $(command_line)\r
+$start
+send \x1a
+wait Stopped"
 
 case $case in
   title)
@@ -210,11 +216,7 @@ cooked"
     ;;
   found-suspend)
     setup=$test_terminal
-    drive "$(interactive_shell)" <<<"wait ready>
-send stty -g >$work/before; $(command_line)\r
-$start
-send \x1a
-wait Stopped
+    drive "$(interactive_shell)" <<<"$suspended
 report
 send fg\r
 $start
@@ -231,11 +233,7 @@ send stty -g >$work/after; exit\r"
     # bash's kill sends TERM, then CONT: the program ends at once, the terminal the shell's.
     # (bash tells of the end at the prompt after the next line.)
     setup=$test_terminal
-    drive "$(interactive_shell)" <<<"wait ready>
-send stty -g >$work/before; $(command_line)\r
-$start
-send \x1a
-wait Stopped
+    drive "$(interactive_shell)" <<<"$suspended
 send kill %1\r
 sleep 300
 send \r
