@@ -74,8 +74,8 @@ void PosixMachine::takeTerminal() {
     send(out_);
     if (haveView_ || tooSmall_) repaint();
   }
-  // What a crash leaves: the terminal's modes and colours back, the shell's line below.
   taken_ = true;
+  // What a crash leaves: the terminal's modes and colours back, the shell's line below.
   std::string rescue;
   if (setup_.outputIsTerminal) {
     appendCursorPosition(rescue, screenRows, 1);

@@ -285,6 +285,7 @@ ${to_the_end/wait Thank you for using this program/sleep 150}"
     ;;
   vt100)
     # No colours and no cursor-shape codes where the terminal has none.
+    infocmp vt100 >/dev/null 2>&1 || { echo "skipped: no vt100 entry (Debian: ncurses-term)"; exit 77; }
     term=vt100
     drive "$(program_run)" <<<"$start
 $to_the_end"
