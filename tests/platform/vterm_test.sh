@@ -231,14 +231,11 @@ send stty -g >$work/after; exit\r"
     ;;
   suspended-kill)
     # bash's kill sends TERM, then CONT: the program ends at once, the terminal the shell's.
-    # (bash tells of the end at the prompt after the next line.)
     setup=$test_terminal
     drive "$(interactive_shell)" <<<"$suspended
-send kill %1\r
-sleep 300
-send \r
+send kill %1; sleep 1; jobs -s >$work/jobs; jobs -r >>$work/jobs; stty -g >$work/after\r
 wait Terminated
-send jobs >$work/jobs; stty -g >$work/after; exit\r"
+send exit\r"
     [ ! -s "$work/jobs" ] || fail "still a job: $(cat "$work/jobs")"
     expect_found
     expect_bar_cursor
