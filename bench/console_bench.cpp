@@ -7,14 +7,14 @@
 
 #include "console/print.hpp"
 #include "console/text_screen.hpp"
-#include "platform/memory_platform.hpp"
+#include "platform/memory_machine.hpp"
 
 namespace {
 
 using namespace gainwise;
 
 void framedRows(benchmark::State& state) {
-  MemoryPlatform machine;
+  MemoryMachine machine;
   installPlatform(&machine);
   initScreen();
   const std::string bar = "\xBA";
@@ -33,7 +33,7 @@ void framedRows(benchmark::State& state) {
 BENCHMARK(framedRows);
 
 void fullScreenOfText(benchmark::State& state) {
-  MemoryPlatform machine;
+  MemoryMachine machine;
   installPlatform(&machine);
   initScreen();
   const std::string row(80, 'x');

@@ -3,14 +3,14 @@
 #include <benchmark/benchmark.h>
 
 #include "app/converter.hpp"
-#include "platform/memory_platform.hpp"
+#include "platform/memory_machine.hpp"
 #include "program/program.hpp"
 
 namespace {
 
 void wholeSession(benchmark::State& state) {
   for (auto _ : state) {
-    gainwise::MemoryPlatform machine;
+    gainwise::MemoryMachine machine;
     machine.typeText("\r\r1\r2\r1\r\r2\r1\r10\r\r3\r100\r1\r\r4\r\r");
     benchmark::DoNotOptimize(gainwise::runProgram(machine, gainwise::runConverterDialogue));
   }

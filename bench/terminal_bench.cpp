@@ -1,4 +1,4 @@
-// The terminal's byte budget and the key decoder's speed. The byte counts are exact for a
+// The terminal's byte budget and the key stream's speed. The byte counts are exact for a
 // given change; a run that breaks the budget ends with an error.
 #include <benchmark/benchmark.h>
 
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/converter.hpp"
-#include "platform/memory_platform.hpp"
-#include "platform/posix/key_decoder.hpp"
+#include "platform/memory_machine.hpp"
+#include "platform/posix/key_stream.hpp"
 #include "platform/posix/renderer.hpp"
 #include "program/program.hpp"
 
@@ -18,7 +18,7 @@ using namespace gainwise::posix;
 
 // The first screen the program shows: its title screen, taken from a run on the memory
 // machine.
-class FirstScreen final : public MemoryPlatform {
+class FirstScreen final : public MemoryMachine {
  public:
   std::vector<Cell> cells;
   ScreenView view;
@@ -28,7 +28,7 @@ class FirstScreen final : public MemoryPlatform {
       view = shown;
       view.cells = cells;
     }
-    MemoryPlatform::showScreen(shown);
+    MemoryMachine::showScreen(shown);
   }
 };
 
@@ -76,8 +76,7 @@ void typedCharacter(benchmark::State& state) {
   std::uint8_t typed = '0';
   for (auto _ : state) {
     // 1. A key echoed at the cursor, 2. the cursor one column on, 3. the difference sent.
-    cells[static_cast<std::size_t>((view.cursorRow - 1) * screenColumns + view.cursorColumn - 1)]
-        .code = typed;
+    cells[cellIndex(view.cursorRow, view.cursorColumn)].code = typed;
     typed = typed == '9' ? '0' : static_cast<std::uint8_t>(typed + 1);
     ++view.cursorColumn;
     if (view.cursorColumn > 70) view.cursorColumn = title.view.cursorColumn;
@@ -92,29 +91,31 @@ void typedCharacter(benchmark::State& state) {
 BENCHMARK(typedCharacter);
 
 void decodeKeyStream(benchmark::State& state) {
-  std::string stream;
-  for (int i = 0; i < 100; ++i) stream += "12.5\x1b[D\x1b[1;5C\x1b[3~\xc3\xa9\x7f\r";
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(stream.data());
+  std::string typed;
+  for (int i = 0; i < 100; ++i) typed += "12.5\x1b[D\x1b[1;5C\x1b[3~\xc3\xa9\x7f\r";
+  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(typed.data()),
+                                            typed.size());
   for (auto _ : state) {
-    std::size_t at = 0;
-    while (at < stream.size()) {
-      at += decodeKey({bytes + at, stream.size() - at}, inputEnded, {}).used;
-    }
-    benchmark::DoNotOptimize(at);
+    KeyStream stream({});
+    stream.add(bytes);
+    stream.decode(inputEnded);
+    std::size_t keys = 0;
+    for (; stream.keyReady(); ++keys) benchmark::DoNotOptimize(stream.takeKey());
+    benchmark::DoNotOptimize(keys);
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(stream.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(typed.size()));
 }
 BENCHMARK(decodeKeyStream);
 
 // Every screen a scripted whole session shows, in order: what the terminal is sent for each.
-class SessionScreens final : public MemoryPlatform {
+class SessionScreens final : public MemoryMachine {
  public:
   std::vector<std::vector<Cell>> frames;
   std::vector<ScreenView> views;
   void showScreen(const ScreenView& shown) override {
     frames.emplace_back(shown.cells.begin(), shown.cells.end());
     views.push_back(shown);
-    MemoryPlatform::showScreen(shown);
+    MemoryMachine::showScreen(shown);
   }
 };
 

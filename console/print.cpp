@@ -7,16 +7,11 @@ namespace gainwise {
 
 namespace {
 
-void writeText(std::string_view text) {
-  for (const char c : text) putChar(static_cast<std::uint8_t>(c));
-}
-
 void writeSpaces(int count) {
-  for (int i = 0; i < count; ++i) putChar(32);
+  for (int i = 0; i < count; ++i) putChar(screenCode::space);
 }
 
-}  // namespace
-
+// Starts a new row first when an item of this length does not fit in the rest of the row.
 void lineFit(int length) {
   // An item never starts late on a row it would overrun; from column 1 it is written whatever
   // its length and wraps as it goes.
@@ -24,16 +19,22 @@ void lineFit(int length) {
   if (column != 1 && length > screenWidth() - column + 1) endLine();
 }
 
+}  // namespace
+
+void putText(std::string_view text) {
+  for (const char c : text) putChar(static_cast<std::uint8_t>(c));
+}
+
 void printString(std::string_view text) {
   lineFit(static_cast<int>(text.size()));
-  writeText(text);
+  putText(text);
 }
 
 void printNumber(Single value) {
   const NumberText text = formatNumber(value);
   lineFit(text.length + 1);
-  writeText(text.view());
-  putChar(32);
+  putText(text.view());
+  putChar(screenCode::space);
 }
 
 void tabTo(int column) {
@@ -50,7 +51,7 @@ void tabTo(int column) {
 }
 
 void endLine() {
-  putChar(13);
+  putChar(screenCode::carriageReturn);
 }
 
 }  // namespace gainwise

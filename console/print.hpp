@@ -8,8 +8,10 @@
 
 namespace gainwise {
 
-// Starts a new row first when an item of this length does not fit in the rest of the row.
-void lineFit(int length);
+// Each character through putChar, without the line-fit rule: prompts and messages, which wrap
+// freely.
+void putText(std::string_view text);
+// Starts a new row first when the text does not fit in the rest of the row.
 void printString(std::string_view text);
 // The number's text (sign position included), then one space.
 void printNumber(Single value);

@@ -13,27 +13,39 @@ namespace {
 constexpr int printingRows = 24;  // row 25 never prints, wraps or scrolls
 constexpr int underlineTop = 6;
 constexpr int insertTop = 4;  // the half block of insert mode
-constexpr int cursorBottom = 7;
 constexpr int bellHertz = 800;
 constexpr int bellTicks = 128;
+constexpr std::uint8_t lastRowBlank = 0;  // clearScreen fills row 25 with code 0
 
-std::size_t cellIndex(const TextScreen& screen, int row, int column) {
-  return static_cast<std::size_t>((row - 1) * screen.screenWidth + (column - 1));
+std::size_t cellIndexOf(const TextScreen& screen, int row, int column) {
+  return cellIndex(row, column, screen.screenWidth);
 }
 
 std::span<Cell> rowCells(TextScreen& screen, int row) {
   return std::span<Cell>(screen.cells)
-      .subspan(cellIndex(screen, row, 1), static_cast<std::size_t>(screen.screenWidth));
+      .subspan(cellIndexOf(screen, row, 1), static_cast<std::size_t>(screen.screenWidth));
 }
 
 void blankRow(TextScreen& screen, int row, std::uint8_t code) {
-  std::ranges::fill(rowCells(screen, row), Cell{code, screen.clearAttribute});
+  const std::span<Cell> cells = rowCells(screen, row);
+  std::fill(cells.begin(), cells.end(), Cell{code, screen.clearAttribute});
+}
+
+void scrollUp(TextScreen& screen) {
+  // The machine keeps the row that is lost; rows 2 to 24 move up, row 24 is blanked and row 25
+  // stays.
+  platform().rowScrolledOff(rowCells(screen, 1));
+  const auto width = static_cast<std::ptrdiff_t>(screen.screenWidth);
+  const auto first = screen.cells.begin();
+  std::copy(first + width, first + width * printingRows, first);
+  blankRow(screen, printingRows, screenCode::space);
+  ++screen.scrolls;
 }
 
 // Column 1 of the next row; on the last printing row (or below) the screen scrolls instead.
 void newLine(TextScreen& screen) {
   if (screen.cursor.row >= printingRows) {
-    scrollUp();
+    scrollUp(screen);
     screen.cursor = {printingRows, 1};
   } else {
     screen.cursor = {screen.cursor.row + 1, 1};
@@ -57,20 +69,14 @@ void moveLeft(TextScreen& screen) {
 }
 
 void writeCell(TextScreen& screen, std::uint8_t code) {
-  screen.cells[cellIndex(screen, screen.cursor.row, screen.cursor.column)] = {code,
-                                                                              screen.textAttribute};
+  screen.cells[cellIndexOf(screen, screen.cursor.row, screen.cursor.column)] = {
+      code, screen.textAttribute};
   advance(screen);
 }
 
 std::uint8_t attributeOf(int foreground, int background) {
   const int blink = foreground >= 16 ? 128 : 0;
   return static_cast<std::uint8_t>(blink + (background % 8) * 16 + foreground % 16);
-}
-
-void setCursorShape(TextScreen& screen, bool visible) {
-  screen.cursorTopLine = screen.insertMode ? insertTop : underlineTop;
-  screen.cursorBottomLine = cursorBottom;
-  screen.cursorVisible = visible;
 }
 
 }  // namespace
@@ -93,7 +99,6 @@ void restoreScreen() {
   // the cursor comes back, in its default shape, and the machine mirrors the final picture.
   TextScreen& screen = textScreen();
   screen.cursorTopLine = underlineTop;
-  screen.cursorBottomLine = cursorBottom;
   screen.cursorVisible = true;
   platform().showScreen(screenView());
 }
@@ -101,8 +106,8 @@ void restoreScreen() {
 void clearScreen() {
   TextScreen& screen = textScreen();
   platform().screenCleared(screenView());
-  for (int row = 1; row <= screenRows; ++row) blankRow(screen, row, 32);
-  blankRow(screen, screenRows, 0);
+  for (int row = 1; row <= screenRows; ++row) blankRow(screen, row, screenCode::space);
+  blankRow(screen, screenRows, lastRowBlank);
   screen.cursor = {1, 1};
 }
 
@@ -123,20 +128,20 @@ void setColors(int foreground, int background, std::optional<int> border) {
 void screenPutChar(std::uint8_t code) {
   TextScreen& screen = textScreen();
   switch (code) {
-    case 7:
+    case screenCode::bell:
       playTone(bellHertz, bellTicks);
       break;
-    case 10:
-    case 13:
+    case screenCode::lineFeed:
+    case screenCode::carriageReturn:
       newLine(screen);
       break;
-    case 12:
+    case screenCode::clear:
       clearScreen();
       break;
-    case 28:
+    case screenCode::cursorRight:
       advance(screen);
       break;
-    case 29:
+    case screenCode::cursorLeft:
       moveLeft(screen);
       break;
     default:
@@ -145,29 +150,14 @@ void screenPutChar(std::uint8_t code) {
   }
 }
 
-void scrollUp() {
-  // 1. The machine keeps the row that is lost. 2. Rows 2..24 move up, row 24 is blanked,
-  // row 25 stays. 3. The rows line entry remembers follow the text they point at.
-  TextScreen& screen = textScreen();
-  platform().rowScrolledOff(rowCells(screen, 1));
-  const auto width = static_cast<std::ptrdiff_t>(screen.screenWidth);
-  const auto first = screen.cells.begin();
-  std::copy(first + width, first + width * printingRows, first);
-  blankRow(screen, printingRows, 32);
-  if (screen.lineStartRow >= 2) {
-    --screen.lineStartRow;
-    --screen.savedCursorRow;
-  }
-}
-
 void putChar(std::uint8_t code) {
-  if (code != 9) {
+  if (code != screenCode::tab) {
     screenPutChar(code);
     return;
   }
   // A tab writes at least one space and stops at column 8k + 1.
   do {
-    putChar(32);
+    putChar(screenCode::space);
   } while ((getCursor().column - 1) % 8 != 0);
 }
 
@@ -183,20 +173,28 @@ CursorPosition getCursor() {
 }
 
 void showCursor() {
-  setCursorShape(textScreen(), true);
+  textScreen().cursorVisible = true;
 }
 
 void hideCursor() {
-  setCursorShape(textScreen(), false);
+  textScreen().cursorVisible = false;
+}
+
+void setInsertCursor(bool insertMode) {
+  textScreen().cursorTopLine = insertMode ? insertTop : underlineTop;
 }
 
 int screenWidth() {
   return textScreen().screenWidth;
 }
 
+std::uint64_t scrollCount() {
+  return textScreen().scrolls;
+}
+
 Cell cellAt(int row, int column) {
   const TextScreen& screen = textScreen();
-  return screen.cells[cellIndex(screen, row, column)];
+  return screen.cells[cellIndexOf(screen, row, column)];
 }
 
 ScreenView screenView() {
@@ -209,9 +207,6 @@ ScreenView screenView() {
   view.cursorColumn = screen.cursor.column;
   view.cursorVisible = screen.cursorVisible;
   view.cursorTopLine = screen.cursorTopLine;
-  view.cursorBottomLine = screen.cursorBottomLine;
-  // A bright background shows as the border's high-intensity form.
-  view.border = screen.border + (screen.background >= 8 ? 16 : 0);
   return view;
 }
 

@@ -4,6 +4,7 @@
 // clearScreen.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "platform/platform.hpp"
@@ -16,23 +17,27 @@ struct CursorPosition {
   friend bool operator==(const CursorPosition&, const CursorPosition&) = default;
 };
 
+// The codes screenPutChar acts on instead of drawing their glyphs; putChar adds the tab.
+namespace screenCode {
+inline constexpr std::uint8_t bell = 7, tab = 9, lineFeed = 10, clear = 12, carriageReturn = 13;
+inline constexpr std::uint8_t cursorRight = 28, cursorLeft = 29;
+inline constexpr std::uint8_t space = 32;
+}  // namespace screenCode
+
 struct TextScreen {
   int screenWidth = screenColumns;  // W
   std::array<Cell, screenColumns * screenRows> cells{};
   CursorPosition cursor;
   int foreground = 7;
   int background = 0;
-  int border = 0;
+  int border = 0;  // kept, though no machine shows a border
   std::uint8_t textAttribute = 7;
   std::uint8_t clearAttribute = 7;
   bool cursorVisible = false;
-  int cursorTopLine = 6;  // the underline of a colour display: scan lines 6 to 7
-  int cursorBottomLine = 7;
-
-  // Owned by line entry, kept here because the screen reads or adjusts them:
-  bool insertMode = false;  // the cursor's shape
-  int lineStartRow = 1;     // moved up by scrollUp while 2 or more
-  int savedCursorRow = 1;   // moved up together with lineStartRow
+  int cursorTopLine = 6;  // the underline of a colour display, down to scan line 7
+  // Rows 1 to 24 have scrolled up this often since initScreen: whoever remembers a row (line
+  // entry) moves it up by the scrolls since it looked last.
+  std::uint64_t scrolls = 0;
 };
 
 // The one screen of the program.
@@ -46,12 +51,16 @@ void clearScreen();
 void setColors(int foreground, int background, std::optional<int> border = std::nullopt);
 void putChar(std::uint8_t code);
 void screenPutChar(std::uint8_t code);
-void scrollUp();
 void setCursor(int row, int column);
 CursorPosition getCursor();
 void showCursor();
 void hideCursor();
+// The cursor's shape from now on: the lower half of the cell while line entry is in insert
+// mode, the underline otherwise.
+void setInsertCursor(bool insertMode);
 int screenWidth();
+// How often rows 1 to 24 have scrolled up since initScreen.
+std::uint64_t scrollCount();
 
 // The cell at a row and column (from 1).
 Cell cellAt(int row, int column);

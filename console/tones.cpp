@@ -11,14 +11,10 @@ namespace {
 
 constexpr double ticksPerSecond = 582.6;
 
-struct ToneState {
-  std::optional<Instant> end;  // when the tone sounding now runs out; empty when none sounds
-  unsigned silences = 0;       // tells a waiting playTone that its tone was forgotten
-};
-
-ToneState& toneState() {
-  static ToneState state;
-  return state;
+// When the tone sounding now runs out; empty when none sounds.
+std::optional<Instant>& toneEnd() {
+  static std::optional<Instant> end;
+  return end;
 }
 
 }  // namespace
@@ -29,25 +25,22 @@ Duration toneLength(int ticks) {
 
 void playTone(int hertz, int ticks) {
   // 1. Let a tone still sounding run out, so tones never overlap or cut each other short.
-  // 2. A silence during that wait (the break key) forgets this tone too.
+  // 2. A break press during that wait stopped the sound: this tone is forgotten with it.
   // 3. Start the new one and return; it sounds on in the background.
   Platform& machine = platform();
-  ToneState& state = toneState();
-  if (state.end && machine.now() < *state.end) {
-    const unsigned silencesBefore = state.silences;
-    machine.sleepUntil(*state.end);
-    if (state.silences != silencesBefore) return;
+  std::optional<Instant>& end = toneEnd();
+  if (end && machine.now() < *end && !machine.sleepUntil(*end)) {
+    end.reset();
+    return;
   }
   const Duration length = toneLength(ticks);
   machine.startTone(hertz, length);
-  state.end = machine.now() + length;
+  end = machine.now() + length;
 }
 
 void silenceTones() {
-  ToneState& state = toneState();
   platform().stopTone();
-  state.end.reset();
-  ++state.silences;
+  toneEnd().reset();
 }
 
 }  // namespace gainwise

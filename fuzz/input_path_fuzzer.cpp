@@ -99,10 +99,6 @@ FieldReading readTextLine(std::string_view line) {
 
 // --- The two runs ---
 
-void putText(std::string_view text) {
-  for (const char character : text) putChar(static_cast<std::uint8_t>(character));
-}
-
 void checkCursorOnScreen() {
   const CursorPosition cursor = getCursor();
   check(cursor.row >= 1 && cursor.row <= screenRows, "cursor row after the line");
@@ -186,16 +182,15 @@ Outcome runOnce(Run& run, void (*application)()) {
   scriptFromTerminalBytes(run.fuzzCase->keys, run.fuzzCase->keyBytes, machine, run.fuzzCase->cp437,
                           run.fuzzCase->lineFeedIsEnter);
   installPlatform(&machine);
-  breakPending() = false;
   silenceTones();  // a tone of the run before is not waited for
   currentRun = &run;
   const int status = runProgram(machine, application);
   currentRun = nullptr;
   installPlatform(nullptr);
-  check(machine.memory.finishedStatus() == status, "the machine was told the ending status");
+  check(machine.finishedStatus() == status, "the machine was told the ending status");
   // The script ends with the break that the end of input stands for.
   check(status == 3, "the input ends only through the break");
-  return {status, machine.memory.shownCells(), machine.keysTaken()};
+  return {status, machine.shownCells(), machine.keysTaken()};
 }
 
 Case caseFrom(const std::uint8_t* data, std::size_t size) {

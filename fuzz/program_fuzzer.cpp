@@ -31,7 +31,7 @@ constexpr std::size_t widestFittingReply = 4;
 
 // Scripts the keys; returns whether every reply fits its row. A reply is measured by the
 // columns its keys can take at most: Tab up to 8, every other character 1.
-bool scriptKeys(const std::uint8_t* data, std::size_t size, MemoryPlatform& machine) {
+bool scriptKeys(const std::uint8_t* data, std::size_t size, MemoryMachine& machine) {
   bool fits = true;
   std::size_t width = 0;
   for (std::size_t i = 0; i < size; ++i) {
@@ -47,8 +47,8 @@ bool scriptKeys(const std::uint8_t* data, std::size_t size, MemoryPlatform& mach
       }
       continue;
     }
-    machine.pressKey({byte, byte == 13 ? scan::enter : std::uint8_t{0}});
-    if (byte == 13) {
+    machine.typeText({reinterpret_cast<const char*>(data + i), 1});
+    if (byte == '\r') {
       width = 0;
       continue;
     }
@@ -77,14 +77,13 @@ std::uint8_t rightEndFor(std::uint8_t leftEnd) {
 std::string rowText(const ScreenView& view, int row) {
   std::string text;
   for (int column = 1; column <= view.width; ++column) {
-    text += static_cast<char>(
-        view.cells[static_cast<std::size_t>((row - 1) * view.width + column - 1)].code);
+    text += static_cast<char>(view.at(row, column).code);
   }
   return text;
 }
 
 std::uint8_t codeAt(const ScreenView& view, int row, int column) {
-  return view.cells[static_cast<std::size_t>((row - 1) * view.width + column - 1)].code;
+  return view.at(row, column).code;
 }
 
 bool isInputRow(const WatchedMachine& machine, int row) {
@@ -148,7 +147,7 @@ std::vector<std::string> conversionReports() {
 }
 
 // Status 0, or 3 with the break or a run-time error report on a row of its own.
-void checkEnding(int status, const MemoryPlatform& machine) {
+void checkEnding(int status, const MemoryMachine& machine) {
   check(machine.finishedStatus() == status, "the machine was told the ending status");
   if (status == 0) return;
   check(status == 3, "the ending status is 0 or 3");
@@ -160,7 +159,7 @@ void checkEnding(int status, const MemoryPlatform& machine) {
   check(reported, "an ending with status 3 shows its report");
 }
 
-void showScreenForDebugging(const MemoryPlatform& machine) {
+void showScreenForDebugging(const MemoryMachine& machine) {
   if (std::getenv("GAINWISE_FUZZ_SHOW") == nullptr) return;
   std::fprintf(stderr, "%s\n", screenPicture(machine.shownCells()).c_str());
 }
@@ -173,10 +172,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace gainwise::fuzzing;
   if (size > 4096) return 0;
   WatchedMachine machine;
-  const bool repliesFit = scriptKeys(data, size, machine.memory);
+  const bool repliesFit = scriptKeys(data, size, machine);
   if (repliesFit) machine.screenCheck = &checkFrameRows;
   const int status = runProgram(machine, &runConverterDialogue);
-  showScreenForDebugging(machine.memory);
-  checkEnding(status, machine.memory);
+  showScreenForDebugging(machine);
+  checkEnding(status, machine);
   return 0;
 }

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "platform/posix/key_decoder.hpp"
+#include "platform/posix/key_stream.hpp"
 
 namespace gainwise::fuzzing {
 
@@ -25,13 +25,12 @@ void WatchedMachine::applyResizesDue() {
     const WindowResize& resize = resizes[nextResize_++];
     columns_ = resize.columns;
     rows_ = resize.rows;
-    if (!renderToTerminal || memory.shownCells().empty()) continue;
+    if (!renderToTerminal || shownCells().empty()) continue;
     out_.clear();
     if (columns_ < screenColumns || rows_ < screenRows) {
       posix::appendTooSmall(out_, shadow_, columns_, rows_);
     } else {
-      posix::appendRepaint(out_, memory.shownView(), shadow_, posix::RenderStyle{}, columns_,
-                           rows_);
+      posix::appendRepaint(out_, shownView(), shadow_, posix::RenderStyle{}, columns_, rows_);
     }
     bytesRendered_ += out_.size();
   }
@@ -55,68 +54,69 @@ void WatchedMachine::showScreen(const ScreenView& view) {
       std::find(inputRows.begin(), inputRows.end(), view.cursorRow) == inputRows.end()) {
     inputRows.push_back(view.cursorRow);
   }
-  memory.showScreen(view);
-  render(memory.shownView());
-  if (screenCheck != nullptr) screenCheck(memory.shownView(), *this);
+  MemoryMachine::showScreen(view);
+  render(shownView());
+  if (screenCheck != nullptr) screenCheck(shownView(), *this);
 }
 
 void WatchedMachine::rowScrolledOff(std::span<const Cell> row) {
   countCall();
   for (int& inputRow : inputRows) --inputRow;
   std::erase_if(inputRows, [](int inputRow) { return inputRow < 1; });
-  memory.rowScrolledOff(row);
+  MemoryMachine::rowScrolledOff(row);
 }
 
 void WatchedMachine::screenCleared(const ScreenView& before) {
   countCall();
   inputRows.clear();
-  memory.screenCleared(before);
+  MemoryMachine::screenCleared(before);
 }
 
 bool WatchedMachine::keyWaiting() {
   countCall();
-  return memory.keyWaiting();
+  return MemoryMachine::keyWaiting();
 }
 
 KeyPress WatchedMachine::takeKey() {
   callsSinceKey_ = 0;
   ++keysTaken_;
   applyResizesDue();
-  return memory.takeKey();
+  return MemoryMachine::takeKey();
 }
 
 void WatchedMachine::waitForKey() {
   countCall();
-  memory.waitForKey();
+  MemoryMachine::waitForKey();
 }
 
-void WatchedMachine::watchBreak(BreakHandler handler) {
+void WatchedMachine::watchBreak(bool on) {
   countCall();
-  memory.watchBreak(handler);
+  MemoryMachine::watchBreak(on);
+}
+
+bool WatchedMachine::takeBreak() {
+  countCall();
+  return MemoryMachine::takeBreak();
 }
 
 Instant WatchedMachine::now() {
   countCall();
-  return memory.now();
+  return MemoryMachine::now();
 }
 
-void WatchedMachine::sleepUntil(Instant when) {
+bool WatchedMachine::sleepUntil(Instant when) {
   countCall();
-  memory.sleepUntil(when);
+  return MemoryMachine::sleepUntil(when);
 }
 
 void WatchedMachine::startTone(int hertz, Duration length) {
   countCall();
-  memory.startTone(hertz, length);
+  MemoryMachine::startTone(hertz, length);
 }
 
 void WatchedMachine::stopTone() {
   countCall();
-  memory.stopTone();
-}
-
-void WatchedMachine::finish(int status) {
-  memory.finish(status);
+  MemoryMachine::stopTone();
 }
 
 namespace {
@@ -159,80 +159,60 @@ constexpr std::array<WindowResize, 8> windowSizes{{
     {0, 81, 26},
 }};
 
-struct Decoding {
-  WatchedMachine& machine;
-  posix::KeyDecoderOptions options;
-  std::vector<std::uint8_t> pending;
-  DecodedScript script;
-
-  // Takes every key the decoder can complete after this much quiet.
-  void decodeAfter(Duration quiet) {
-    std::size_t start = 0;
-    while (start < pending.size()) {
-      const std::span<const std::uint8_t> rest(pending.data() + start, pending.size() - start);
-      const posix::DecodedKey decoded = posix::decodeKey(rest, quiet, options);
-      ++script.decoderCalls;
-      check(decoded.used <= rest.size(), "the decoder takes no more than it has");
-      if (decoded.used == 0) {
-        check(quiet != posix::inputEnded, "the ended input always decodes");
-        break;
-      }
-      machine.memory.pressKey(decoded.key);
-      ++script.keys;
-      start += decoded.used;
-    }
-    pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(start));
-  }
-};
+// The keys the stream has completed, into the machine's script.
+std::size_t scriptDecodedKeys(posix::KeyStream& stream, MemoryMachine& machine) {
+  std::size_t keys = 0;
+  for (; stream.keyReady(); ++keys) machine.pressKey(stream.takeKey());
+  return keys;
+}
 
 }  // namespace
 
-DecodedScript scriptFromTerminalBytes(const std::uint8_t* data, std::size_t size,
-                                      WatchedMachine& machine, bool cp437, bool lineFeedIsEnter) {
-  Decoding decoding{machine,
-                    {cp437 ? posix::KeyEncoding::cp437 : posix::KeyEncoding::utf8, lineFeedIsEnter},
-                    {},
-                    {}};
-  std::size_t chunks = 0;
+std::size_t scriptFromTerminalBytes(const std::uint8_t* data, std::size_t size,
+                                    WatchedMachine& machine, bool cp437, bool lineFeedIsEnter) {
+  posix::KeyStream stream(
+      {cp437 ? posix::KeyEncoding::cp437 : posix::KeyEncoding::utf8, lineFeedIsEnter});
+  std::size_t keys = 0;
+  const auto decodeAfter = [&](Duration quiet) {
+    stream.decode(quiet);
+    keys += scriptDecodedKeys(stream, machine);
+    // Quiet as long as a lone Esc takes completes every key begun.
+    check(quiet < posix::escapeTimeout || !stream.keyBegun(), "a quiet input always decodes");
+  };
   std::size_t at = 0;
   while (at < size) {
     const std::uint8_t header = data[at++];
     const std::size_t length = std::min<std::size_t>(header & 0x0F, size - at);
-    decoding.pending.insert(decoding.pending.end(), data + at, data + at + length);
+    stream.add({data + at, length});
     at += length;
-    ++chunks;
-    decoding.decodeAfter(Duration::zero());
+    decodeAfter(Duration::zero());
     switch (afterChunk(header)) {
       case After::nothing:
         break;
       case After::shortGap:
-        machine.memory.letTimePass(milliseconds(10));
-        decoding.decodeAfter(milliseconds(10));
+        machine.letTimePass(milliseconds(10));
+        decodeAfter(milliseconds(10));
         break;
       case After::longGap:
-        machine.memory.letTimePass(milliseconds(100));
-        decoding.decodeAfter(milliseconds(100));
+        machine.letTimePass(milliseconds(100));
+        decodeAfter(milliseconds(100));
         break;
       case After::breakKey:
-        machine.memory.pressBreak();
+        machine.pressBreak();
         break;
       case After::breakDuringSleep:
-        machine.memory.pressBreakDuringNextSleep();
+        machine.pressBreakDuringNextSleep();
         break;
       case After::resize: {
         WindowResize resize = windowSizes[(header >> 4) == 13 ? 0 : (header & 0x07)];
-        resize.afterKeys = decoding.script.keys;
+        resize.afterKeys = keys;
         machine.resizes.push_back(resize);
         break;
       }
     }
   }
-  decoding.decodeAfter(posix::inputEnded);
-  check(decoding.pending.empty(), "every byte becomes a key once the input ends");
-  // Each call either takes a key or waits for the next chunk: bounded work for every byte.
-  check(decoding.script.decoderCalls <= decoding.script.keys + 3 * chunks + 1,
-        "the decoder makes progress on every call");
-  return decoding.script;
+  decodeAfter(posix::inputEnded);
+  return keys;
 }
 
 }  // namespace gainwise::fuzzing

@@ -1,6 +1,6 @@
 #pragma once
-// The in-memory machine with a watcher in front of it, for the fuzzers: every call is
-// forwarded, counted and checked. The watcher aborts on a cursor off the screen and on a
+// The in-memory machine with a watcher on it, for the fuzzers: every call is counted and checked
+// before the memory machine answers it. The watcher aborts on a cursor off the screen and on a
 // runaway (too many machine calls between two keys), and can mirror the screen through the
 // terminal renderer, with window resizes between keys.
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory_platform.hpp"
+#include "platform/memory_machine.hpp"
 #include "platform/posix/renderer.hpp"
 
 namespace gainwise::fuzzing {
@@ -25,13 +25,12 @@ struct WindowResize {
   int rows = screenRows;
 };
 
-class WatchedMachine final : public Platform {
+class WatchedMachine final : public MemoryMachine {
  public:
   // A key takes a few machine calls (show, test, take, a beep); a whole screen of output takes
   // one per scrolled row. Far more than this between two keys is a loop that does not end.
   static constexpr long callsPerKeyLimit = 4000;
 
-  MemoryPlatform memory;
   std::vector<WindowResize> resizes;  // in order of afterKeys
   bool renderToTerminal = false;
   // Rows (from 1) on which the cursor waited for a key since the last clear: the rows where
@@ -49,12 +48,12 @@ class WatchedMachine final : public Platform {
   bool keyWaiting() override;
   KeyPress takeKey() override;
   void waitForKey() override;
-  void watchBreak(BreakHandler handler) override;
+  void watchBreak(bool on) override;
+  bool takeBreak() override;
   Instant now() override;
-  void sleepUntil(Instant when) override;
+  [[nodiscard]] bool sleepUntil(Instant when) override;
   void startTone(int hertz, Duration length) override;
   void stopTone() override;
-  void finish(int status) override;
 
  private:
   void countCall();
@@ -71,14 +70,11 @@ class WatchedMachine final : public Platform {
   std::size_t bytesRendered_ = 0;
 };
 
-// Keys from bytes through the terminal key decoder. The input is a run of chunks: a header byte
-// (low four bits: how many bytes follow; high four bits: what happens after them) and its
-// bytes, as one read of a terminal would deliver them.
-struct DecodedScript {
-  std::size_t keys = 0;
-  std::size_t decoderCalls = 0;
-};
-DecodedScript scriptFromTerminalBytes(const std::uint8_t* data, std::size_t size,
-                                      WatchedMachine& machine, bool cp437, bool lineFeedIsEnter);
+// The machine's script from terminal bytes, through the key stream that the POSIX machine reads
+// its keys with. The input is a run of chunks: a header byte (low four bits: how many bytes
+// follow; high four bits: what happens after them) and its bytes, as one read of a terminal
+// would deliver them. Returns the number of keys scripted.
+std::size_t scriptFromTerminalBytes(const std::uint8_t* data, std::size_t size,
+                                    WatchedMachine& machine, bool cp437, bool lineFeedIsEnter);
 
 }  // namespace gainwise::fuzzing

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "console/print.hpp"
-#include "console/text_screen.hpp"
 #include "core/errors.hpp"
 #include "input/line_entry.hpp"
 #include "input/number_parse.hpp"
@@ -27,16 +26,8 @@ struct LineScan {
   char next() const { return line[position]; }
 };
 
-bool isBlank(char character) {
-  return character == ' ' || character == '\t' || character == '\n';
-}
-
 void skipBlanks(LineScan& scan) {
   while (!scan.atEnd() && isBlank(scan.next())) ++scan.position;
-}
-
-void putText(std::string_view text) {
-  for (const char character : text) putChar(static_cast<std::uint8_t>(character));
 }
 
 // A quoted field runs to the closing quote (or the end of the line); a plain one runs to the

@@ -2,10 +2,11 @@
 
 #include <array>
 #include <cstdint>
-#include <string_view>
 
+#include "console/print.hpp"
 #include "console/text_screen.hpp"
 #include "core/errors.hpp"
+#include "input/keyboard.hpp"
 
 namespace gainwise {
 
@@ -13,23 +14,19 @@ namespace {
 
 constexpr int maxLineLength = 255;
 
-// The line being edited. The rows of lineStart and savedCursor live in the TextScreen
-// (lineStartRow, savedCursorRow), because scrolling moves them up with the text.
+// The line being edited, with the screen positions it remembers.
 struct LineState {
   std::array<std::uint8_t, maxLineLength> text{};
   int length = 0;
-  int index = 0;  // text[index] is under the cursor
-  int lineStartColumn = 1;
-  CursorPosition lineEnd;
-  int savedCursorColumn = 1;
+  int index = 0;               // text[index] is under the cursor
+  CursorPosition lineStart;    // where text[0] is shown
+  CursorPosition lineEnd;      // just after the last character shown
+  CursorPosition savedCursor;  // while the rest of the line is redrawn
+  std::uint64_t scrollsSeen = 0;
+  // Every line ends in overwrite mode (Enter and the break leave insert mode), so each one
+  // starts in it.
+  bool insertMode = false;
 };
-
-namespace code {
-constexpr int ctrlLeft = 2, breakKey = 3, ctrlEnd = 5, ctrlRight = 6;
-constexpr int backspace = 8, tab = 9, ctrlEnter = 10, home = 11, ctrlHome = 12, enter = 13;
-constexpr int end = 14, insert = 18, escape = 27, right = 28, left = 29, up = 30, down = 31;
-constexpr int del = 127;
-}  // namespace code
 
 std::size_t at(int position) {
   return static_cast<std::size_t>(position);
@@ -43,34 +40,50 @@ void writeSpaces(int count) {
   for (int i = 0; i < count; ++i) echo(' ');
 }
 
-CursorPosition lineStart(const LineState& line) {
-  return {textScreen().lineStartRow, line.lineStartColumn};
+// The rows that line entry remembers follow the text up as the screen scrolls, while the line
+// start is below row 1 (a line never starts high enough to scroll off the top).
+void followScrolls(LineState& line) {
+  for (; line.scrollsSeen < scrollCount(); ++line.scrollsSeen) {
+    if (line.lineStart.row < 2) continue;
+    --line.lineStart.row;
+    --line.savedCursor.row;
+  }
+}
+
+CursorPosition lineStart(LineState& line) {
+  followScrolls(line);
+  return line.lineStart;
 }
 
 void saveCursor(LineState& line) {
-  const CursorPosition cursor = getCursor();
-  textScreen().savedCursorRow = cursor.row;
-  line.savedCursorColumn = cursor.column;
-}
-
-void restoreCursor(const LineState& line) {
-  setCursor(textScreen().savedCursorRow, line.savedCursorColumn);
+  followScrolls(line);
+  line.savedCursor = getCursor();
 }
 
 void moveTo(CursorPosition position) {
   setCursor(position.row, position.column);
 }
 
+void restoreCursor(LineState& line) {
+  followScrolls(line);
+  moveTo(line.savedCursor);
+}
+
+void setInsertMode(LineState& line, bool on) {
+  line.insertMode = on;
+  setInsertCursor(on);
+}
+
 // Enter, Esc, Ctrl-End, End, Right, Left and the break leave insert mode before they act.
 bool leavesInsertMode(int key) {
   switch (key) {
-    case code::enter:
-    case code::escape:
-    case code::ctrlEnd:
-    case code::end:
-    case code::right:
-    case code::left:
-    case code::breakKey:
+    case editCode::enter:
+    case editCode::escape:
+    case editCode::ctrlEnd:
+    case editCode::end:
+    case editCode::right:
+    case editCode::left:
+    case editCode::breakKey:
       return true;
     default:
       return false;
@@ -79,13 +92,13 @@ bool leavesInsertMode(int key) {
 
 bool onlyBeeps(int key) {
   switch (key) {
-    case code::ctrlRight:
-    case code::ctrlLeft:
-    case code::up:
-    case code::down:
-    case code::home:
-    case code::ctrlHome:
-    case code::ctrlEnter:
+    case editCode::ctrlRight:
+    case editCode::ctrlLeft:
+    case editCode::up:
+    case editCode::down:
+    case editCode::home:
+    case editCode::ctrlHome:
+    case editCode::ctrlEnter:
       return true;
     default:
       return false;
@@ -117,13 +130,13 @@ void goToEnd(LineState& line) {
 void moveRight(LineState& line) {
   if (line.index >= line.length) return;
   ++line.index;
-  echo(code::right);
+  echo(screenCode::cursorRight);
 }
 
 void moveLeft(LineState& line) {
   if (line.index <= 0) return;
   --line.index;
-  echo(code::left);
+  echo(screenCode::cursorLeft);
 }
 
 // The line end one cell back, as code 29 would move, but without leaving the screen's corner.
@@ -155,7 +168,7 @@ void deleteAtCursor(LineState& line) {
 void backspace(LineState& line) {
   if (line.index <= 0) return;
   --line.index;
-  echo(code::left);
+  echo(screenCode::cursorLeft);
   deleteAtCursor(line);
 }
 
@@ -198,7 +211,7 @@ void insertCharacter(LineState& line, std::uint8_t character) {
 }
 
 void enterCharacter(LineState& line, std::uint8_t character) {
-  if (textScreen().insertMode && line.index < line.length) {
+  if (line.insertMode && line.index < line.length) {
     insertCharacter(line, character);
   } else {
     overwriteCharacter(line, character);
@@ -217,22 +230,18 @@ void enterTab(LineState& line) {
 }
 
 [[noreturn]] void breakLine() {
-  putChar(13);
-  for (const char character : std::string_view{"*Break*"}) {
-    putChar(static_cast<std::uint8_t>(character));
-  }
+  endLine();
+  putText("*Break*");
   endProgram(true);
 }
 
 LineState startLine() {
   const CursorPosition cursor = getCursor();
-  TextScreen& screen = textScreen();
-  screen.lineStartRow = cursor.row;
-  screen.savedCursorRow = cursor.row;
   LineState line;
-  line.lineStartColumn = cursor.column;
-  line.savedCursorColumn = cursor.column;
+  line.lineStart = cursor;
   line.lineEnd = cursor;
+  line.savedCursor = cursor;
+  line.scrollsSeen = scrollCount();
   return line;
 }
 
@@ -242,41 +251,41 @@ std::string lineText(const LineState& line) {
 
 // Acts on one key; true when the line is finished.
 bool editLine(LineState& line, int key) {
-  if (leavesInsertMode(key)) textScreen().insertMode = false;
+  if (leavesInsertMode(key)) setInsertMode(line, false);
   if (onlyBeeps(key)) {
     errorBeep();
     return false;
   }
   switch (key) {
-    case code::enter:
+    case editCode::enter:
       return true;
-    case code::escape:
+    case editCode::escape:
       eraseLine(line);
       break;
-    case code::ctrlEnd:
+    case editCode::ctrlEnd:
       eraseToEnd(line);
       break;
-    case code::end:
+    case editCode::end:
       goToEnd(line);
       break;
-    case code::right:
+    case editCode::right:
       moveRight(line);
       break;
-    case code::left:
+    case editCode::left:
       moveLeft(line);
       break;
-    case code::breakKey:
+    case editCode::breakKey:
       breakLine();
-    case code::insert:
-      textScreen().insertMode = !textScreen().insertMode;
+    case editCode::insert:
+      setInsertMode(line, !line.insertMode);
       break;
-    case code::backspace:
+    case editCode::backspace:
       backspace(line);
       break;
-    case code::del:
+    case editCode::del:
       deleteKey(line);
       break;
-    case code::tab:
+    case editCode::tab:
       enterTab(line);
       break;
     default:

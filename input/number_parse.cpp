@@ -27,8 +27,6 @@ struct Cursor {
     return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : static_cast<unsigned char>(c);
   }
   void take() noexcept { ++position; }
-
-  static bool isBlank(char c) noexcept { return c == ' ' || c == '\t' || c == '\n'; }
 };
 
 bool isDecimalDigit(int c) noexcept {

@@ -18,4 +18,9 @@ struct ParseResult {
 
 ParseResult parseNumber(std::string_view line, std::size_t position) noexcept;
 
+// A blank, passed over between the fields of a line and inside a number: space, tab or LF.
+constexpr bool isBlank(char c) noexcept {
+  return c == ' ' || c == '\t' || c == '\n';
+}
+
 }  // namespace gainwise

@@ -2,12 +2,13 @@
 // The seam between the program and the machine it runs on.
 //
 // Everything above platform/ sees the machine only through this interface: the PC display
-// (a grid of character cells with attributes, a cursor, a border colour), the keyboard (keys as
-// a character code and a scan code, and the break notification), the tone output with its
-// clock, and the end of the process. The POSIX terminal implements it for real; the in-memory
-// platform implements it for tests.
+// (a grid of character cells with attributes, and a cursor), the keyboard (keys as a character
+// code and a scan code, and the break key), the tone output with its clock, and the end of the
+// process. Each implementation is a machine: the POSIX terminal runs the program for
+// real, the in-memory machine runs it for tests.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -23,8 +24,14 @@ struct Cell {
 inline constexpr int screenRows = 25;
 inline constexpr int screenColumns = 80;
 
-// What the display shows at one moment: the cells row by row, the cursor (rows and columns from
-// 1), its visibility and shape as two scan lines of the 8-line cell, and the border colour.
+// Where the cell of a row and a column (from 1) stands among the cells of a screen this wide,
+// row 1 first.
+constexpr std::size_t cellIndex(int row, int column, int width = screenColumns) noexcept {
+  return static_cast<std::size_t>((row - 1) * width + (column - 1));
+}
+
+// What the display shows at one moment: the cells row by row, and the cursor (rows and columns
+// from 1) with its visibility and the top scan line of its shape in the 8-line cell.
 struct ScreenView {
   std::span<const Cell> cells;  // rows x width, row 1 first
   int width = screenColumns;
@@ -32,12 +39,15 @@ struct ScreenView {
   int cursorRow = 1;
   int cursorColumn = 1;
   bool cursorVisible = false;
-  int cursorTopLine = 6;  // below 6 means a taller cursor than the underline (insert mode)
-  int cursorBottomLine = 7;
-  int border = 0;
+  // 6: the two-line underline of overwrite mode; below 6: the lower half of the cell, insert
+  // mode. The shape always ends on scan line 7.
+  int cursorTopLine = 6;
+
+  const Cell& at(int row, int column) const { return cells[cellIndex(row, column, width)]; }
 };
 
-// A key as the PC keyboard reports it; extended keys have charCode 0.
+// A key as the PC keyboard reports it (the scan codes are named in platform/pc_keys.hpp);
+// extended keys have charCode 0.
 struct KeyPress {
   std::uint8_t charCode = 0;
   std::uint8_t scanCode = 0;
@@ -47,9 +57,6 @@ struct KeyPress {
 // Time as the tone output and its waiting rule see it.
 using Instant = std::chrono::nanoseconds;  // since an arbitrary start
 using Duration = std::chrono::nanoseconds;
-
-// Called by the platform, from inside one of its own calls, when the break key was pressed.
-using BreakHandler = void (*)();
 
 class Platform {
  public:
@@ -70,14 +77,19 @@ class Platform {
   virtual bool keyWaiting() = 0;
   // The next waiting key; only called when keyWaiting() said so.
   virtual KeyPress takeKey() = 0;
-  // Blocks until a key is waiting or the break handler has been called.
+  // Blocks until a key is waiting or a break press is latched.
   virtual void waitForKey() = 0;
-  // From now on, call the handler whenever the break key is pressed; nullptr stops watching.
-  virtual void watchBreak(BreakHandler handler) = 0;
+  // The break key, watched from start-up to the end: while watched, a press stops any tone at
+  // once (as the PC's own handler did) and is latched; while not, a press is ignored.
+  virtual void watchBreak(bool on) = 0;
+  // True once for a break press latched since the last call, which takes it; a press stays
+  // latched until asked (also across a suspension of the program).
+  virtual bool takeBreak() = 0;
 
   // --- Tones ---
   virtual Instant now() = 0;
-  virtual void sleepUntil(Instant when) = 0;
+  // False when a break press cut the sleep short; the press stays latched for takeBreak.
+  [[nodiscard]] virtual bool sleepUntil(Instant when) = 0;
   virtual void startTone(int hertz, Duration length) = 0;
   virtual void stopTone() = 0;
 

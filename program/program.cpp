@@ -8,7 +8,6 @@
 #include "console/text_screen.hpp"
 #include "console/tones.hpp"
 #include "core/errors.hpp"
-#include "input/line_entry.hpp"
 
 namespace gainwise {
 
@@ -27,10 +26,6 @@ class InstalledMachine {
   InstalledMachine& operator=(const InstalledMachine&) = delete;
 };
 
-void writeText(std::string_view text) {
-  for (const char c : text) putChar(static_cast<std::uint8_t>(c));
-}
-
 // Four hexadecimal digits, capital letters, leading zeros kept.
 void writeHex4(std::uint16_t value) {
   constexpr std::string_view digits = "0123456789ABCDEF";
@@ -38,16 +33,16 @@ void writeHex4(std::uint16_t value) {
   for (int shift = 12, i = 0; shift >= 0; shift -= 4, ++i) {
     text[static_cast<std::size_t>(i)] = digits[static_cast<std::size_t>((value >> shift) & 0xF)];
   }
-  writeText({text.data(), text.size()});
+  putText({text.data(), text.size()});
 }
 
 // The default error handler: the one-line report on a row of its own.
 void reportFault(const RuntimeFault& fault) {
   endLine();
-  writeText(runtimeErrorMessage(fault.error));
-  writeText(" at address ");
+  putText(runtimeErrorMessage(fault.error));
+  putText(" at address ");
   writeHex4(codeBase);
-  writeText(":");
+  putText(":");
   writeHex4(fault.place.code);
   endLine();
 }
@@ -58,7 +53,7 @@ int finishRun(Platform& machine, bool failed) {
   endLine();
   silenceTones();
   restoreScreen();
-  machine.watchBreak(nullptr);
+  machine.watchBreak(false);
   const int status = failed ? failedStatus : normalStatus;
   machine.finish(status);
   return status;
@@ -70,10 +65,10 @@ void startProgram() {
   // Faults unwind to runProgram unless the input operation is converting a reply, so the
   // default handler is current as soon as nothing else catches them.
   initScreen();
-  // The speaker and the break key are taken over fresh: nothing sounding, nothing pending.
+  // The speaker is taken over fresh, nothing sounding; from now on the machine latches each
+  // break press until line entry asks for it.
   silenceTones();
-  breakPending() = false;
-  platform().watchBreak(&noticeBreak);
+  platform().watchBreak(true);
 }
 
 int runProgram(Platform& machine, void (*application)()) {

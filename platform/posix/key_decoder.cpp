@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "platform/cp437.hpp"
-#include "platform/posix/pc_keys.hpp"
+#include "platform/pc_keys.hpp"
 
 namespace gainwise::posix {
 
@@ -12,7 +12,6 @@ namespace {
 using Bytes = std::span<const std::uint8_t>;
 
 constexpr std::uint8_t esc = 0x1B;
-constexpr KeyPress unknownKey{0, unknownKeyScan};
 // A sequence longer than this is garbage, not a key.
 constexpr std::size_t longestSequence = 32;
 
@@ -58,7 +57,17 @@ DecodedKey decodeUtf8(Bytes bytes, bool quietLongEnough) noexcept {
   if (overlong || outside) return unknownOf(length);
   const std::optional<std::uint8_t> code = unicodeToCp437(value);
   if (!code) return unknownOf(length);
-  return {length, KeyPress{*code, 0}};
+  return {length, KeyPress{*code, scan::none}};
+}
+
+// The modifier of an xterm-style parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Meta). Ctrl wins
+// over Alt and Alt over Shift, as one PC key can carry only one of them.
+Modifier modifierOfParameter(int parameter) noexcept {
+  const int bits = parameter - 1;
+  if (bits <= 0) return Modifier::none;
+  if ((bits & 4) != 0) return Modifier::ctrl;
+  if ((bits & (2 | 8)) != 0) return Modifier::alt;
+  return Modifier::shift;
 }
 
 // The first two number parameters of a CSI sequence; an empty one counts as absent (0).
@@ -233,7 +242,7 @@ DecodedKey decodeSs3(Bytes bytes, bool quietLongEnough) noexcept {
   if (final >= 'j' && final <= 'y') {
     // The keypad in application mode: * + , - . / and the digits.
     const auto character = static_cast<std::uint8_t>("*+,-./0123456789"[final - 'j']);
-    return {at + 1, KeyPress{character, 0}};
+    return {at + 1, KeyPress{character, scan::none}};
   }
   if (at == 2 && (final < 0x20 || final > 0x7E)) return {2, altKeyPress('O')};
   return unknownOf(final >= 0x20 && final <= 0x7E ? at + 1 : at);
@@ -276,7 +285,7 @@ DecodedKey decodeKey(Bytes bytes, Duration quiet, const KeyDecoderOptions& optio
     }
   }
   if (first < 0x80) return {1, plainKeyPress(first)};
-  if (options.encoding == KeyEncoding::cp437) return {1, KeyPress{first, 0}};
+  if (options.encoding == KeyEncoding::cp437) return {1, KeyPress{first, scan::none}};
   return decodeUtf8(bytes, quietLongEnough);
 }
 

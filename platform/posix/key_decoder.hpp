@@ -20,10 +20,6 @@ inline constexpr Duration escapeTimeout = std::chrono::milliseconds(40);
 // The input has ended: nothing more will come, every prefix is complete.
 inline constexpr Duration inputEnded = Duration::max();
 
-// The scan code of a key the PC keyboard does not have. No editing key uses it, so the
-// input layer answers it with the error beep.
-inline constexpr std::uint8_t unknownKeyScan = 0xFF;
-
 enum class KeyEncoding { utf8, cp437 };
 
 struct KeyDecoderOptions {

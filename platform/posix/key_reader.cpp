@@ -19,47 +19,22 @@ void KeyReader::readWaiting() {
       ended_ = true;  // the end of the file, or a terminal that is gone
       break;
     }
-    bytes_.insert(bytes_.end(), chunk.begin(), chunk.begin() + count);
+    stream_.add(std::span<const std::uint8_t>(chunk).first(static_cast<std::size_t>(count)));
     lastByte_ = Clock::now();
     // A pipe may hold a whole session: read on only while no key is complete.
-    decodeWaiting();
-    if (!keys_.empty()) return;
+    stream_.decode(quiet());
+    if (stream_.keyReady()) return;
   }
-  decodeWaiting();
+  stream_.decode(quiet());
 }
 
-void KeyReader::decodeWaiting() {
-  std::size_t start = 0;
-  while (start < bytes_.size()) {
-    const Duration quiet = ended_ ? inputEnded : Duration(Clock::now() - lastByte_);
-    const std::span<const std::uint8_t> rest(bytes_.data() + start, bytes_.size() - start);
-    // A CR that was taken alone, for want of a byte after it, and the LF that follows later
-    // are one line end.
-    if (afterCarriageReturn_ && rest[0] == '\n') {
-      afterCarriageReturn_ = false;
-      ++start;
-      continue;
-    }
-    const DecodedKey decoded = decodeKey(rest, quiet, options_);
-    if (decoded.used == 0) break;
-    afterCarriageReturn_ =
-        options_.lineFeedIsEnter && decoded.used == 1 && rest[0] == '\r' && rest.size() == 1;
-    keys_.push_back(decoded.key);
-    start += decoded.used;
-  }
-  bytes_.erase(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(start));
-}
-
-KeyPress KeyReader::takeKey() {
-  if (keys_.empty()) return {};
-  const KeyPress key = keys_.front();
-  keys_.pop_front();
-  return key;
+Duration KeyReader::quiet() const {
+  return ended_ ? inputEnded : Duration(Clock::now() - lastByte_);
 }
 
 std::optional<Duration> KeyReader::timeToComplete() const {
-  if (bytes_.empty() || ended_) return std::nullopt;
-  const Duration waited = Clock::now() - lastByte_;
+  if (!stream_.keyBegun() || ended_) return std::nullopt;
+  const Duration waited = quiet();
   return waited >= escapeTimeout ? Duration::zero() : escapeTimeout - waited;
 }
 

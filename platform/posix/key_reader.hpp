@@ -1,13 +1,11 @@
 #pragma once
-// Keys from a file descriptor: the bytes read so far, fed through the key decoder with the
-// time since the last of them arrived.
+// Keys from a file descriptor: the bytes read so far go through the key stream, with the time
+// since the last of them arrived.
 
 #include <chrono>
-#include <deque>
 #include <optional>
-#include <vector>
 
-#include "platform/posix/key_decoder.hpp"
+#include "platform/posix/key_stream.hpp"
 
 namespace gainwise::posix {
 
@@ -15,34 +13,31 @@ using Clock = std::chrono::steady_clock;
 
 class KeyReader {
  public:
-  KeyReader(int fd, KeyDecoderOptions options) : fd_(fd), options_(options) {}
+  KeyReader(int fd, KeyDecoderOptions options) : fd_(fd), stream_(options) {}
 
   // Reads what is waiting without blocking and decodes the keys that are complete.
   void readWaiting();
-  bool keyReady() const { return !keys_.empty(); }
-  KeyPress takeKey();
+  bool keyReady() const { return stream_.keyReady(); }
+  KeyPress takeKey() { return stream_.takeKey(); }
   // No byte will come any more and every key has been taken.
-  bool exhausted() const { return ended_ && bytes_.empty() && keys_.empty(); }
+  bool exhausted() const { return ended_ && !stream_.keyBegun() && !stream_.keyReady(); }
   // How long to wait for the rest of a key begun, or nullopt when nothing is begun.
   std::optional<Duration> timeToComplete() const;
   int fd() const { return fd_; }
   // Bytes someone else read from the terminal first (keys typed while it was asked about its
   // settings): decoded before anything read later.
   void takeEarlyBytes(std::span<const std::uint8_t> bytes) {
-    bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+    stream_.add(bytes);
     lastByte_ = Clock::now();
   }
 
  private:
-  void decodeWaiting();
+  Duration quiet() const;
 
   int fd_;
-  KeyDecoderOptions options_;
-  std::vector<std::uint8_t> bytes_;
-  std::deque<KeyPress> keys_;
+  KeyStream stream_;
   Clock::time_point lastByte_{};
   bool ended_ = false;
-  bool afterCarriageReturn_ = false;  // keys from a pipe: the last byte was a lone CR
 };
 
 }  // namespace gainwise::posix

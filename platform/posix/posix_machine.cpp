@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/posix/output.hpp"
 #include "platform/posix/terminal_asking.hpp"
@@ -50,8 +51,7 @@ MachineSetup setupOfThisProcess() {
 PosixMachine::PosixMachine(const MachineSetup& setup)
     : setup_(setup),
       keys_(setup.inputFd, keyOptionsOf(setup)),
-      tones_(setup.outputIsTerminal ? setup.outputFd : -1,
-             setup.outputIsTerminal ? setup.outputFd : -1) {
+      tones_(setup.outputIsTerminal ? setup.outputFd : -1) {
   if (setup_.inputIsTerminal) raw_.emplace(setup_.inputFd, setup_.outputIsTerminal);
   takeTerminal();
 }
@@ -143,11 +143,19 @@ bool PosixMachine::serviceSignals() {
     checkSize();
     repaint();
   }
-  if (takeFlag(flags.breakKey) != 0 && onBreak_ != nullptr) {
-    onBreak_();
-    return true;
-  }
-  return false;
+  return takeFlag(flags.breakKey) != 0 && breakPressed();
+}
+
+bool PosixMachine::breakPressed() {
+  if (!watchingBreak_) return false;
+  tones_.stop();
+  breakLatched_ = true;
+  return true;
+}
+
+bool PosixMachine::takeBreak() {
+  serviceSignals();
+  return std::exchange(breakLatched_, false);
 }
 
 void PosixMachine::suspend() {
@@ -221,14 +229,14 @@ KeyPress PosixMachine::takeKey() {
 
 void PosixMachine::waitForKey() {
   while (true) {
-    if (serviceSignals()) return;
+    serviceSignals();
+    if (breakLatched_) return;
     if (!tooSmall_) {
       if (!keys_.keyReady()) keys_.readWaiting();
       if (keys_.keyReady()) return;
       if (keys_.exhausted()) {
         // The end of the input is the break key.
-        if (onBreak_ == nullptr) throw SessionEnd{};
-        onBreak_();
+        if (!breakPressed()) throw SessionEnd{};
         return;
       }
     }
@@ -246,11 +254,11 @@ Instant PosixMachine::now() {
   return std::chrono::duration_cast<Instant>(Clock::now() - start_);
 }
 
-void PosixMachine::sleepUntil(Instant when) {
+bool PosixMachine::sleepUntil(Instant when) {
   while (true) {
-    if (serviceSignals()) return;
+    if (serviceSignals()) return false;
     const Duration left = when - now();
-    if (left <= Duration::zero()) return;
+    if (left <= Duration::zero()) return true;
     waitForEvent(left, false);
   }
 }

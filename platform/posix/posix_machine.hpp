@@ -45,16 +45,19 @@ class PosixMachine final : public Platform {
   bool keyWaiting() override;
   KeyPress takeKey() override;
   void waitForKey() override;
-  void watchBreak(BreakHandler handler) override { onBreak_ = handler; }
+  void watchBreak(bool on) override { watchingBreak_ = on; }
+  bool takeBreak() override;
   Instant now() override;
-  void sleepUntil(Instant when) override;
+  [[nodiscard]] bool sleepUntil(Instant when) override;
   void startTone(int hertz, Duration length) override;
   void stopTone() override;
   void finish(int status) override;
 
  private:
-  // Acts on the signals that came since the last call; true if the break handler ran.
+  // Acts on the signals that came since the last call; true if a break press was latched.
   bool serviceSignals();
+  // What the break key does while it is watched: the tone stops, the press is latched.
+  bool breakPressed();
   void takeTerminal();
   void learnSettings();
   void handTerminalBack();
@@ -77,7 +80,8 @@ class PosixMachine final : public Platform {
   ScreenView view_;
   bool haveView_ = false;
   bool tooSmall_ = false;
-  BreakHandler onBreak_ = nullptr;
+  bool watchingBreak_ = false;
+  bool breakLatched_ = false;
   std::optional<int> finished_;
   Clock::time_point start_ = Clock::now();
   std::string out_;

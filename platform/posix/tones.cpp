@@ -22,11 +22,9 @@ constexpr long timerHertz = 1193180;
 
 }  // namespace
 
-ToneOutput::ToneOutput(int consoleFd, int bellFd) : bellFd_(bellFd) {
+ToneOutput::ToneOutput(int terminalFd) : bellFd_(terminalFd) {
 #if defined(__linux__)
-  if (isLinuxConsole(consoleFd)) consoleFd_ = consoleFd;
-#else
-  (void)consoleFd;
+  if (isLinuxConsole(terminalFd)) consoleFd_ = terminalFd;
 #endif
 }
 

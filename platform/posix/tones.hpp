@@ -8,20 +8,19 @@ namespace gainwise::posix {
 
 class ToneOutput {
  public:
-  // consoleFd: a terminal that may be the Linux console; bellFd: where the bell is rung
-  // (-1: nowhere).
-  ToneOutput(int consoleFd, int bellFd);
+  // The terminal the program draws on (-1: none, so no sound). On the Linux console its tone
+  // generator plays each tone; anywhere else each tone rings the terminal's bell.
+  explicit ToneOutput(int terminalFd);
   ~ToneOutput();
   ToneOutput(const ToneOutput&) = delete;
   ToneOutput& operator=(const ToneOutput&) = delete;
 
   void start(int hertz, Duration length);
   void stop() noexcept;
-  bool onLinuxConsole() const { return consoleFd_ >= 0; }
 
  private:
-  int consoleFd_ = -1;  // set only where the console's tone generator answers
   int bellFd_ = -1;
+  int consoleFd_ = -1;  // set only where the console's tone generator answers
 };
 
 }  // namespace gainwise::posix

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/converter.hpp"
-#include "platform/memory_platform.hpp"
+#include "platform/memory_machine.hpp"
 #include "program/program.hpp"
 
 namespace gainwise::testing {
@@ -25,13 +25,13 @@ struct ShownScreen {
 
 // The in-memory machine, plus a copy of the display each time the program waits with the
 // script used up. The first such wait is where the scripted session stops.
-class WaitingMachine final : public MemoryPlatform {
+class WaitingMachine final : public MemoryMachine {
  public:
   std::optional<ShownScreen> firstWait;
 
   void waitForKey() override {
     if (!firstWait && scriptUsedUp()) firstWait = shown();
-    MemoryPlatform::waitForKey();
+    MemoryMachine::waitForKey();
   }
 
   ShownScreen shown() const {

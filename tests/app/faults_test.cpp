@@ -177,7 +177,7 @@ TEST(FaultPlaces, EachPlacePrintsItsOwnFixedAddress) {
   std::map<std::string, std::string> placeOfAddress;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.place) + ": " + std::string(c.report));
-    MemoryPlatform machine;
+    MemoryMachine machine;
     machine.typeText(c.keys);
     EXPECT_EQ(runProgram(machine, c.application), 3);
     EXPECT_EQ(reportRow(screenPicture(machine.shownCells())), c.report);

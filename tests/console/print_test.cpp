@@ -7,7 +7,7 @@
 
 #include "screen_fixture.hpp"
 
-namespace gainwise {
+namespace gainwise::testing {
 namespace {
 
 using PrintTest = ScreenTest;
@@ -117,7 +117,7 @@ TEST_F(PrintTest, ItemsFitTheRowOrStartTheNextOne) {
 
     layout.print();
 
-    EXPECT_EQ(rows(10, 11), trimmed(layout.row10) + "\n" + trimmed(layout.row11));
+    EXPECT_EQ(screenRowRange(10, 11), trimmed(layout.row10) + "\n" + trimmed(layout.row11));
     EXPECT_EQ(getCursor(), layout.after);
   }
 }
@@ -142,7 +142,7 @@ TEST_F(PrintTest, ResultRowLaysOutWithTabsAndSignPositions) {
   printString(bar);
   endLine();
 
-  EXPECT_EQ(rows(12, 13),
+  EXPECT_EQ(screenRowRange(12, 13),
             "║               The  Voltage Ratio  2 / 1 is Equal to  6.02  DB.              ║\n");
   EXPECT_EQ(getCursor(), (CursorPosition{13, 1}));
 }
@@ -153,9 +153,9 @@ TEST_F(PrintTest, EndLineOnRow24ScrollsAndKeepsRow25) {
   setCursor(24, 1);
   printString("bottom");
   endLine();
-  EXPECT_EQ(rows(23, 25), "bottom\n\nstatus");
+  EXPECT_EQ(screenRowRange(23, 25), "bottom\n\nstatus");
   EXPECT_EQ(getCursor(), (CursorPosition{24, 1}));
 }
 
 }  // namespace
-}  // namespace gainwise
+}  // namespace gainwise::testing

@@ -6,7 +6,7 @@
 #include "core/errors.hpp"
 #include "screen_fixture.hpp"
 
-namespace gainwise {
+namespace gainwise::testing {
 namespace {
 
 using TextScreenTest = ScreenTest;
@@ -22,8 +22,7 @@ TEST_F(TextScreenTest, StartsClearedGreyOnBlackWithTheCursorHiddenAtHome) {
   EXPECT_EQ(getCursor(), (CursorPosition{1, 1}));
   EXPECT_FALSE(view.cursorVisible);
   EXPECT_EQ(view.cursorTopLine, 6);
-  EXPECT_EQ(view.cursorBottomLine, 7);
-  EXPECT_EQ(view.border, 0);
+  EXPECT_EQ(textScreen().border, 0);
   EXPECT_EQ(screenWidth(), 80);
 }
 
@@ -42,17 +41,22 @@ TEST_F(TextScreenTest, MovesTheCursorAndScrollsOnlyFromRow24) {
       {"letter mid-row", {5, 10}, 'A', {5, 11}, false, true},
       {"letter at the last column", {5, 80}, 'A', {6, 1}, false, true},
       {"letter at the last column of row 24", {24, 80}, 'A', {24, 1}, true, true},
-      {"carriage return", {10, 10}, 13, {11, 1}, false, false},
-      {"carriage return on row 24", {24, 10}, 13, {24, 1}, true, false},
-      {"line feed", {3, 5}, 10, {4, 1}, false, false},
-      {"line feed on row 24", {24, 1}, 10, {24, 1}, true, false},
-      {"right", {7, 40}, 28, {7, 41}, false, false},
-      {"right at the last column", {7, 80}, 28, {8, 1}, false, false},
-      {"right at the last column of row 24", {24, 80}, 28, {24, 1}, true, false},
-      {"left", {5, 7}, 29, {5, 6}, false, false},
-      {"left at column 1", {5, 1}, 29, {4, 80}, false, false},
-      {"left at home", {1, 1}, 29, {1, 1}, false, false},
-      {"bell", {3, 3}, 7, {3, 3}, false, false},
+      {"carriage return", {10, 10}, screenCode::carriageReturn, {11, 1}, false, false},
+      {"carriage return on row 24", {24, 10}, screenCode::carriageReturn, {24, 1}, true, false},
+      {"line feed", {3, 5}, screenCode::lineFeed, {4, 1}, false, false},
+      {"line feed on row 24", {24, 1}, screenCode::lineFeed, {24, 1}, true, false},
+      {"right", {7, 40}, screenCode::cursorRight, {7, 41}, false, false},
+      {"right at the last column", {7, 80}, screenCode::cursorRight, {8, 1}, false, false},
+      {"right at the last column of row 24",
+       {24, 80},
+       screenCode::cursorRight,
+       {24, 1},
+       true,
+       false},
+      {"left", {5, 7}, screenCode::cursorLeft, {5, 6}, false, false},
+      {"left at column 1", {5, 1}, screenCode::cursorLeft, {4, 80}, false, false},
+      {"left at home", {1, 1}, screenCode::cursorLeft, {1, 1}, false, false},
+      {"bell", {3, 3}, screenCode::bell, {3, 3}, false, false},
       {"sun glyph", {2, 2}, 15, {2, 3}, false, true},
       {"backspace glyph", {2, 2}, 8, {2, 3}, false, true},
       {"code 0", {2, 2}, 0, {2, 3}, false, true},
@@ -79,14 +83,12 @@ TEST_F(TextScreenTest, MovesTheCursorAndScrollsOnlyFromRow24) {
 TEST_F(TextScreenTest, ScrollMovesRows1To24UpAndLeavesRow25) {
   for (int row = 1; row <= 24; ++row) {
     setCursor(row, 1);
-    write("row " + std::to_string(row));
+    putText("row " + std::to_string(row));
   }
   setCursor(25, 1);
-  write("status");
+  putText("status");
   setColors(2, 0);
-  TextScreen& screen = textScreen();
-  screen.lineStartRow = 5;
-  screen.savedCursorRow = 7;
+  const std::uint64_t scrollsBefore = scrollCount();
   setCursor(24, 80);
 
   putChar('X');
@@ -94,23 +96,22 @@ TEST_F(TextScreenTest, ScrollMovesRows1To24UpAndLeavesRow25) {
   std::string expected;
   for (int row = 2; row <= 23; ++row) expected += "row " + std::to_string(row) + "\n";
   expected += "row 24" + std::string(73, ' ') + "X\n\nstatus";
-  EXPECT_EQ(rows(1, 25), expected);
+  EXPECT_EQ(screenRowRange(1, 25), expected);
   EXPECT_EQ(getCursor(), (CursorPosition{24, 1}));
   ASSERT_EQ(machine.scrolledOffRows().size(), 1u);
   EXPECT_EQ(rowPicture(machine.scrolledOffRows()[0], 1), "row 1");
   EXPECT_EQ(cellAt(24, 1), (Cell{32, 2})) << "the new row is blanked in the clear attribute";
   EXPECT_EQ(cellAt(23, 80), (Cell{'X', 2}));
-  EXPECT_EQ(screen.lineStartRow, 4);
-  EXPECT_EQ(screen.savedCursorRow, 6);
+  EXPECT_EQ(scrollCount(), scrollsBefore + 1) << "whoever remembers a row can follow it up";
 }
 
-TEST_F(TextScreenTest, ScrollKeepsALineStartOnRow1) {
-  TextScreen& screen = textScreen();
-  screen.lineStartRow = 1;
-  screen.savedCursorRow = 3;
-  scrollUp();
-  EXPECT_EQ(screen.lineStartRow, 1);
-  EXPECT_EQ(screen.savedCursorRow, 3);
+TEST_F(TextScreenTest, CountsTheScrollsSinceTheScreenWasSetUp) {
+  setCursor(24, 1);
+  for (int i = 0; i < 3; ++i) putChar(screenCode::carriageReturn);
+  putChar(screenCode::clear);
+  EXPECT_EQ(scrollCount(), 3u) << "clearing is no scroll";
+  initScreen();
+  EXPECT_EQ(scrollCount(), 0u);
 }
 
 struct TabCase {
@@ -129,14 +130,14 @@ TEST_F(TextScreenTest, TabWritesSpacesToTheNextColumnOf8kPlus1) {
     fillRow(11, '.');
     setCursor(10, tab.column);
 
-    putChar(9);
+    putChar(screenCode::tab);
 
     const std::string expected =
         std::string(static_cast<std::size_t>(tab.column - 1), '.') +
         std::string(static_cast<std::size_t>(tab.spaces), ' ') +
         std::string(static_cast<std::size_t>(81 - tab.column - tab.spaces), '.');
-    EXPECT_EQ(rows(10, 10), trimmed(expected));
-    EXPECT_EQ(rows(11, 11), std::string(80, '.'));
+    EXPECT_EQ(screenRowRange(10, 10), trimmed(expected));
+    EXPECT_EQ(screenRowRange(11, 11), std::string(80, '.'));
     EXPECT_EQ(getCursor(), tab.after);
   }
 }
@@ -146,24 +147,18 @@ struct ColorCase {
   int background;
   std::optional<int> border;
   int attribute;  // -1: error 5, nothing changes
-  int shownBorder;
+  int borderAfter;
 };
 
 TEST_F(TextScreenTest, SetColorsBuildsTheAttributeOrRaisesError5) {
   const ColorCase cases[] = {
-      {2, 0, std::nullopt, 2, 0},
-      {7, 1, 4, 0x17, 4},
-      {16, 0, std::nullopt, 0x80, 0},
-      {31, 7, 15, 0xFF, 15},
-      {14, 9, 3, 0x1E, 19},  // a bright background shows through the border
-      {2, 15, std::nullopt, 0x72, 16},
-      {32, 0, std::nullopt, -1, 0},
-      {2, 16, std::nullopt, -1, 0},
-      {2, 0, 16, -1, 0},
+      {2, 0, std::nullopt, 2, 0},   {7, 1, 4, 0x17, 4},           {16, 0, std::nullopt, 0x80, 0},
+      {31, 7, 15, 0xFF, 15},        {14, 9, 3, 0x1E, 3},          {2, 15, std::nullopt, 0x72, 0},
+      {32, 0, std::nullopt, -1, 0}, {2, 16, std::nullopt, -1, 0}, {2, 0, 16, -1, 0},
       {-1, 0, std::nullopt, -1, 0},
   };
   for (const ColorCase& colors : cases) {
-    SCOPED_TRACE(testing::Message() << colors.foreground << "," << colors.background);
+    SCOPED_TRACE(::testing::Message() << colors.foreground << "," << colors.background);
     initScreen();
     if (colors.attribute < 0) {
       try {
@@ -181,14 +176,14 @@ TEST_F(TextScreenTest, SetColorsBuildsTheAttributeOrRaisesError5) {
       EXPECT_EQ(textScreen().textAttribute, colors.attribute);
       EXPECT_EQ(textScreen().clearAttribute, colors.attribute);
     }
-    EXPECT_EQ(screenView().border, colors.shownBorder);
+    EXPECT_EQ(textScreen().border, colors.borderAfter);
   }
 }
 
 TEST_F(TextScreenTest, NewColorsApplyOnlyToLaterWritingAndBlanking) {
   setColors(1, 0, 5);
   setColors(2, 0);  // an omitted border keeps 5
-  EXPECT_EQ(screenView().border, 5);
+  EXPECT_EQ(textScreen().border, 5);
 
   initScreen();
   putChar('a');
@@ -198,7 +193,7 @@ TEST_F(TextScreenTest, NewColorsApplyOnlyToLaterWritingAndBlanking) {
   EXPECT_EQ(cellAt(1, 2), (Cell{'A', 2}));
 
   const int clearsBefore = machine.clearCount();
-  screenPutChar(12);
+  screenPutChar(screenCode::clear);
   EXPECT_EQ(machine.clearCount(), clearsBefore + 1);
   EXPECT_EQ(cellAt(1, 1), (Cell{32, 2}));
   EXPECT_EQ(cellAt(25, 80), (Cell{0, 2}));
@@ -211,11 +206,11 @@ struct ShapeCase {
   int topLine;
 };
 
-TEST_F(TextScreenTest, CursorShapeFollowsInsertMode) {
+TEST_F(TextScreenTest, CursorShapeIsTheHalfBlockOfInsertModeOrTheUnderline) {
   const ShapeCase cases[] = {
       {false, true, 6}, {true, true, 4}, {false, false, 6}, {true, false, 4}};
   for (const ShapeCase& shape : cases) {
-    textScreen().insertMode = shape.insertMode;
+    setInsertCursor(shape.insertMode);
     if (shape.shown) {
       showCursor();
     } else {
@@ -224,15 +219,14 @@ TEST_F(TextScreenTest, CursorShapeFollowsInsertMode) {
     const ScreenView view = screenView();
     EXPECT_EQ(view.cursorVisible, shape.shown);
     EXPECT_EQ(view.cursorTopLine, shape.topLine);
-    EXPECT_EQ(view.cursorBottomLine, 7);
   }
 }
 
 TEST_F(TextScreenTest, RestoreKeepsTheScreenAndShowsItWithTheDefaultCursor) {
   setColors(2, 0);
-  write("last words");
-  putChar(13);
-  textScreen().insertMode = true;
+  putText("last words");
+  putChar(screenCode::carriageReturn);
+  setInsertCursor(true);
   hideCursor();
 
   restoreScreen();
@@ -244,8 +238,7 @@ TEST_F(TextScreenTest, RestoreKeepsTheScreenAndShowsItWithTheDefaultCursor) {
   EXPECT_EQ(shown.cursorColumn, 1);
   EXPECT_TRUE(shown.cursorVisible);
   EXPECT_EQ(shown.cursorTopLine, 6);
-  EXPECT_EQ(shown.cursorBottomLine, 7);
 }
 
 }  // namespace
-}  // namespace gainwise
+}  // namespace gainwise::testing

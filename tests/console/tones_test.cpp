@@ -9,7 +9,7 @@
 #include "console/text_screen.hpp"
 #include "screen_fixture.hpp"
 
-namespace gainwise {
+namespace gainwise::testing {
 namespace {
 
 using std::chrono::milliseconds;
@@ -17,7 +17,7 @@ using ToneTest = ScreenTest;
 
 struct ToneCase {
   const char* name;
-  std::function<void(MemoryPlatform&)> sounds;
+  std::function<void(MemoryMachine&)> sounds;
   std::vector<ToneRecord> heard;
 };
 
@@ -27,54 +27,52 @@ TEST_F(ToneTest, EachToneStartsWhenThePreviousOneHasEnded) {
   const Duration beep = toneLength(32);
   const ToneCase cases[] = {
       {"two bells in a row",
-       [](MemoryPlatform&) {
-         screenPutChar(7);
-         screenPutChar(7);
+       [](MemoryMachine&) {
+         screenPutChar(screenCode::bell);
+         screenPutChar(screenCode::bell);
        },
        {{800, bell, Instant{}}, {800, bell, bell}}},
       {"the error beep",
-       [](MemoryPlatform&) {
+       [](MemoryMachine&) {
          playTone(1000, 32);
          playTone(500, 32);
        },
        {{1000, beep, Instant{}}, {500, beep, beep}}},
       {"a beep right after a bell",
-       [](MemoryPlatform&) {
-         screenPutChar(7);
+       [](MemoryMachine&) {
+         screenPutChar(screenCode::bell);
          playTone(1000, 32);
        },
        {{800, bell, Instant{}}, {1000, beep, bell}}},
       {"a bell after the last one ran out",
-       [](MemoryPlatform& m) {
-         screenPutChar(7);
-         m.sleepUntil(Instant{milliseconds(500)});
-         screenPutChar(7);
+       [](MemoryMachine& m) {
+         screenPutChar(screenCode::bell);
+         EXPECT_TRUE(m.sleepUntil(Instant{milliseconds(500)}));
+         screenPutChar(screenCode::bell);
        },
        {{800, bell, Instant{}}, {800, bell, Instant{milliseconds(500)}}}},
       {"a bell half way through another",
-       [](MemoryPlatform& m) {
-         screenPutChar(7);
-         m.sleepUntil(Instant{milliseconds(100)});
-         screenPutChar(7);
+       [](MemoryMachine& m) {
+         screenPutChar(screenCode::bell);
+         EXPECT_TRUE(m.sleepUntil(Instant{milliseconds(100)}));
+         screenPutChar(screenCode::bell);
        },
        {{800, bell, Instant{}}, {800, bell, bell}}},
       {"a bell after silence",
-       [](MemoryPlatform&) {
-         screenPutChar(7);
+       [](MemoryMachine&) {
+         screenPutChar(screenCode::bell);
          silenceTones();
-         screenPutChar(7);
+         screenPutChar(screenCode::bell);
        },
        {{800, bell, Instant{}}, {800, bell, Instant{}}}},
   };
   for (const ToneCase& sequence : cases) {
     SCOPED_TRACE(sequence.name);
-    MemoryPlatform fresh;
-    installPlatform(&fresh);
-    silenceTones();
+    FreshMachine each;
 
-    sequence.sounds(fresh);
+    sequence.sounds(each.machine);
 
-    EXPECT_EQ(fresh.tones(), sequence.heard);
+    EXPECT_EQ(each.machine.tones(), sequence.heard);
   }
 }
 
@@ -84,7 +82,7 @@ TEST_F(ToneTest, ATickIsOne582Point6thOfASecond) {
 }
 
 TEST_F(ToneTest, SilenceStopsTheToneWithoutWaiting) {
-  screenPutChar(7);
+  screenPutChar(screenCode::bell);
   const int stopsBefore = machine.toneStops();
   silenceTones();
   EXPECT_EQ(machine.toneStops(), stopsBefore + 1);
@@ -92,16 +90,27 @@ TEST_F(ToneTest, SilenceStopsTheToneWithoutWaiting) {
 }
 
 TEST_F(ToneTest, ABreakWhileWaitingForgetsTheToneNotYetStarted) {
-  machine.watchBreak([] { silenceTones(); });
-  screenPutChar(7);
+  machine.watchBreak(true);
+  screenPutChar(screenCode::bell);
   machine.pressBreakDuringNextSleep();
+  const int stopsBefore = machine.toneStops();
   playTone(1000, 32);
+  EXPECT_EQ(machine.toneStops(), stopsBefore + 1) << "the break stops the bell";
   playTone(500, 32);  // the next sound after the break plays at once
   const Instant brokeAt = machine.clock();
   EXPECT_EQ(machine.tones(), (std::vector<ToneRecord>{{800, toneLength(128), Instant{}},
                                                       {500, toneLength(32), brokeAt}}));
-  machine.watchBreak(nullptr);
+  EXPECT_TRUE(machine.takeBreak()) << "the press stays for the next key read";
+}
+
+TEST_F(ToneTest, ABreakKeyNobodyWatchesCutsNoWaitShort) {
+  screenPutChar(screenCode::bell);
+  machine.pressBreakDuringNextSleep();
+  playTone(1000, 32);
+  EXPECT_EQ(machine.tones(), (std::vector<ToneRecord>{{800, toneLength(128), Instant{}},
+                                                      {1000, toneLength(32), toneLength(128)}}));
+  EXPECT_FALSE(machine.takeBreak());
 }
 
 }  // namespace
-}  // namespace gainwise
+}  // namespace gainwise::testing

@@ -10,6 +10,7 @@
 #include "console/print.hpp"
 #include "console/text_screen.hpp"
 #include "core/errors.hpp"
+#include "input/keyboard.hpp"
 #include "keyboard_fixture.hpp"
 
 namespace gainwise::testing {
@@ -18,6 +19,7 @@ namespace {
 using namespace std::string_literals;
 
 constexpr int errorHertz1 = 1000, errorHertz2 = 500, bellHertz = 800;
+constexpr int underlineTop = 6;  // the cursor of overwrite mode
 
 struct EditCase {
   const char* name;
@@ -31,11 +33,11 @@ struct EditCase {
 class LineEntryTest : public ::testing::Test {
  protected:
   FreshProgram program;
-  MemoryPlatform& machine = program.machine;
+  MemoryMachine& machine = program.machine;
 };
 
 // The keys, then Enter, typed behind "? " on row 1.
-std::string enterLine(MemoryPlatform& machine, const std::vector<Key>& keys) {
+std::string enterLine(MemoryMachine& machine, const std::vector<Key>& keys) {
   printString("? ");
   for (const Key& key : keys) play(machine, {key});
   machine.typeText("\r");
@@ -140,7 +142,7 @@ TEST(LineEntry, editingKeysChangeTheTextTheScreenAndTheCursorTogether) {
     EXPECT_EQ(screenRow(1), c.row);
     EXPECT_EQ(getCursor(), (CursorPosition{1, c.cursorColumn}));
     EXPECT_EQ(toneHertz(fresh.machine), c.tones);
-    EXPECT_FALSE(textScreen().insertMode);
+    EXPECT_EQ(textScreen().cursorTopLine, underlineTop) << "handed over in overwrite mode";
   }
 }
 
@@ -157,7 +159,7 @@ TEST(LineEntry, keysWithoutAnEditingMeaningOnlyBeep) {
       {"page down", press(pageDown)},
       {"f1", press(f1)},
       {"f10", press(f10)},
-      {"alt-a", press(altA)},
+      {"alt-a", press(scanCodeOfCharacter('a'))},
       {"enter without a character", press(scan::enter)},
       {"ctrl-f", type("\x06")},
       {"ctrl-b", type("\x02")},
@@ -230,8 +232,7 @@ TEST_F(LineEntryTest, aLineWrappedFromRowTwentyFourIsErasedWithEscWhereItNowStan
   machine.typeText("abcdefghijklmno");
   machine.typeText("\x1b\r");
   EXPECT_EQ(readLine(), "");
-  EXPECT_EQ(textScreen().lineStartRow, 23);
-  EXPECT_EQ(getCursor(), (CursorPosition{23, 70}));
+  EXPECT_EQ(getCursor(), (CursorPosition{23, 70})) << "the line start moved up with its text";
   EXPECT_EQ(screenRow(23), "Label");
   EXPECT_EQ(screenRow(24), "");
   EXPECT_EQ(machine.scrolledOffRows().size(), 1u);
@@ -245,7 +246,6 @@ TEST_F(LineEntryTest, aLineTypedFromRowTwentyFourWrapsAndScrollsRowsOneToTwentyF
   EXPECT_EQ(readLine(), "abcdefghijklmno");
   EXPECT_EQ(screenRow(23), "Label" + std::string(64, ' ') + "abcdefghijk");
   EXPECT_EQ(screenRow(24), "lmno");
-  EXPECT_EQ(textScreen().lineStartRow, 23);
   EXPECT_EQ(getCursor(), (CursorPosition{24, 5}));
   for (int column = 1; column <= screenColumns; ++column) EXPECT_EQ(cellAt(25, column).code, 0);
 }
@@ -266,7 +266,7 @@ TEST_F(LineEntryTest, theBreakKeySilencesTheBellAtOnceAndIsReportedAtTheNextKeyR
   EXPECT_EQ(toneHertz(machine), (std::vector<int>{bellHertz}));
   EXPECT_EQ(screenRow(1), "a");
   EXPECT_EQ(screenRow(2), "*Break*");
-  EXPECT_FALSE(breakPending());
+  EXPECT_FALSE(machine.takeBreak()) << "line entry took the press";
 }
 
 void enterOneLine() {
@@ -291,13 +291,13 @@ TEST(LineEntryBreak, theBreakShowsItselfOnTheNextRowAndEndsTheProgramAsFailed) {
   };
   for (const BreakCase& c : cases) {
     SCOPED_TRACE(c.name);
-    MemoryPlatform machine;
+    MemoryMachine machine;
     for (const Key& key : c.keys) play(machine, {key});
     EXPECT_EQ(runProgram(machine, enterOneLine), 3);
     EXPECT_EQ(screenRow(1), c.firstRow);
     EXPECT_EQ(screenRow(2), "*Break*");
     EXPECT_EQ(getCursor(), (CursorPosition{3, 1}));
-    EXPECT_FALSE(breakPending());
+    EXPECT_FALSE(machine.takeBreak()) << "line entry took the press";
   }
 }
 
@@ -308,11 +308,25 @@ TEST_F(LineEntryTest, anySequenceOfKeysKeepsTheLineAndTheCursorInBounds) {
   const auto pick = [&random](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random);
   };
-  const std::array<std::uint8_t, 19> knownScans = {
-      scan::left,         scan::right,    scan::enter, scan::ctrlRight, scan::ctrlLeft,
-      scan::ctrlPageDown, scan::insert,   scan::del,   scan::end,       scan::ctrlEnd,
-      scan::home,         scan::ctrlHome, scan::up,    scan::down,      scan::pageUp,
-      scan::pageDown,     scan::f1,       scan::f10,   scan::altA};
+  const std::array<std::uint8_t, 19> knownScans = {scan::left,
+                                                   scan::right,
+                                                   scan::enter,
+                                                   scan::ctrlRight,
+                                                   scan::ctrlLeft,
+                                                   scan::ctrlPageDown,
+                                                   scan::insert,
+                                                   scan::del,
+                                                   scan::end,
+                                                   scan::ctrlEnd,
+                                                   scan::home,
+                                                   scan::ctrlHome,
+                                                   scan::up,
+                                                   scan::down,
+                                                   scan::pageUp,
+                                                   scan::pageDown,
+                                                   scan::f1,
+                                                   scan::f10,
+                                                   scanCodeOfCharacter('a')};
   int breaks = 0, fullLines = 0;
   for (int round = 0; round < 400; ++round) {
     setCursor(pick(1, 24), pick(1, screenColumns));
@@ -349,7 +363,7 @@ TEST_F(LineEntryTest, anySequenceOfKeysKeepsTheLineAndTheCursorInBounds) {
     ASSERT_LE(cursor.row, 24) << "round " << round;
     ASSERT_GE(cursor.column, 1) << "round " << round;
     ASSERT_LE(cursor.column, screenColumns) << "round " << round;
-    ASSERT_FALSE(textScreen().insertMode) << "round " << round;
+    ASSERT_EQ(textScreen().cursorTopLine, underlineTop) << "round " << round;
     for (int column = 1; column <= screenColumns; ++column) {
       ASSERT_EQ(cellAt(25, column), (Cell{0, 7})) << "round " << round;
     }

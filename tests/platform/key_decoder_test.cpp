@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/pc_keys.hpp"
+
 #include <string>
 #include <vector>
 
@@ -15,6 +17,11 @@ std::span<const std::uint8_t> bytesOf(const std::string& text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
+// A character code with the scan code of the typing key on which this character stands.
+KeyPress onKey(std::uint8_t code, char key) {
+  return {code, scanCodeOfCharacter(static_cast<std::uint8_t>(key))};
+}
+
 struct KeyCase {
   const char* what;
   std::string bytes;
@@ -23,72 +30,82 @@ struct KeyCase {
 
 // Each sequence arrives whole and must be one key, using every byte.
 const std::vector<KeyCase> terminalKeys = {
-    {"letter", "a", {'a', 0x1E}},
-    {"capital", "Q", {'Q', 0x10}},
-    {"digit", "7", {'7', 0x08}},
-    {"Enter is CR", "\r", {13, 0x1C}},
-    {"LF at a terminal is Ctrl-J", "\n", {10, 0x24}},
-    {"Backspace as DEL", "\x7f", {8, 0x0E}},
-    {"Backspace as BS", "\b", {8, 0x0E}},
-    {"Ctrl-C is code 3", "\x03", {3, 0x2E}},
-    {"Ctrl-\\ is code 28", "\x1c", {28, 0x2B}},
-    {"Tab", "\t", {9, 0x0F}},
-    {"Up", "\x1b[A", {0, 0x48}},
-    {"Down in SS3 form", "\x1bOB", {0, 0x50}},
-    {"Right", "\x1b[C", {0, 0x4D}},
-    {"Left in SS3 form", "\x1bOD", {0, 0x4B}},
-    {"Ctrl-Left", "\x1b[1;5D", {0, 0x73}},
-    {"Ctrl-Right", "\x1b[1;5C", {0, 0x74}},
-    {"Ctrl-Right, old form", "\x1b[5C", {0, 0x74}},
-    {"Ctrl-Left, rxvt", "\x1bOd", {0, 0x73}},
-    {"Shift-Left, rxvt", "\x1b[d", {0, 0x4B}},
-    {"Shift-Left is Left", "\x1b[1;2D", {0, 0x4B}},
-    {"Alt-Left", "\x1b[1;3D", {0, 0x9B}},
-    {"Home as CSI H", "\x1b[H", {0, 0x47}},
-    {"Home as CSI 1 ~", "\x1b[1~", {0, 0x47}},
-    {"Home, rxvt", "\x1b[7~", {0, 0x47}},
-    {"Home in SS3 form", "\x1bOH", {0, 0x47}},
-    {"End as CSI F", "\x1b[F", {0, 0x4F}},
-    {"End as CSI 4 ~", "\x1b[4~", {0, 0x4F}},
-    {"End in SS3 form", "\x1bOF", {0, 0x4F}},
-    {"Ctrl-Home", "\x1b[1;5H", {0, 0x77}},
-    {"Ctrl-Home, rxvt", "\x1b[7^", {0, 0x77}},
-    {"Ctrl-End", "\x1b[1;5F", {0, 0x75}},
-    {"Ctrl-End, rxvt", "\x1b[8^", {0, 0x75}},
-    {"Ins", "\x1b[2~", {0, 0x52}},
-    {"Del", "\x1b[3~", {0, 0x53}},
-    {"PgUp", "\x1b[5~", {0, 0x49}},
-    {"PgDn", "\x1b[6~", {0, 0x51}},
-    {"Ctrl-PgDn", "\x1b[6;5~", {0, 0x76}},
-    {"Ctrl-PgDn, rxvt", "\x1b[6^", {0, 0x76}},
-    {"Shift-Del, rxvt", "\x1b[3$", {0, 0x53}},
-    {"F1 in SS3 form", "\x1bOP", {0, 0x3B}},
-    {"F1 as CSI 11 ~", "\x1b[11~", {0, 0x3B}},
-    {"F1, Linux console", "\x1b[[A", {0, 0x3B}},
-    {"F4", "\x1bOS", {0, 0x3E}},
-    {"F5, Linux console", "\x1b[[E", {0, 0x3F}},
-    {"F5", "\x1b[15~", {0, 0x3F}},
-    {"F6", "\x1b[17~", {0, 0x40}},
-    {"F10", "\x1b[21~", {0, 0x44}},
-    {"Ctrl-F1", "\x1b[1;5P", {0, 0x5E}},
+    {"letter", "a", onKey('a', 'a')},
+    {"capital", "Q", onKey('Q', 'q')},
+    {"digit", "7", onKey('7', '7')},
+    {"Enter is CR", "\r", enterKey},
+    {"LF at a terminal is Ctrl-J", "\n", onKey(10, 'j')},
+    {"Backspace as DEL", "\x7f", backspaceKey},
+    {"Backspace as BS", "\b", backspaceKey},
+    {"Ctrl-C is code 3", "\x03", onKey(3, 'c')},
+    {"Ctrl-\\ is code 28", "\x1c", onKey(28, '\\')},
+    {"Ctrl-] is code 29", "\x1d", onKey(29, ']')},
+    {"Ctrl-^ is code 30", "\x1e", onKey(30, '6')},
+    {"Ctrl-_ is code 31", "\x1f", onKey(31, '-')},
+    {"Ctrl-@ is an extended key", std::string(1, '\0'), onKey(0, '2')},
+    {"Tab", "\t", {'\t', scan::tab}},
+    {"Up", "\x1b[A", {0, scan::up}},
+    {"Down in SS3 form", "\x1bOB", {0, scan::down}},
+    {"Right", "\x1b[C", {0, scan::right}},
+    {"Left in SS3 form", "\x1bOD", {0, scan::left}},
+    {"Ctrl-Left", "\x1b[1;5D", {0, scan::ctrlLeft}},
+    {"Ctrl-Right", "\x1b[1;5C", {0, scan::ctrlRight}},
+    {"Ctrl-Right, old form", "\x1b[5C", {0, scan::ctrlRight}},
+    {"Ctrl-Left, rxvt", "\x1bOd", {0, scan::ctrlLeft}},
+    {"Shift-Left, rxvt", "\x1b[d", {0, scan::left}},
+    {"Shift-Left is Left", "\x1b[1;2D", {0, scan::left}},
+    {"Alt-Left", "\x1b[1;3D", {0, scan::altLeft}},
+    {"Home as CSI H", "\x1b[H", {0, scan::home}},
+    {"Home as CSI 1 ~", "\x1b[1~", {0, scan::home}},
+    {"Home, rxvt", "\x1b[7~", {0, scan::home}},
+    {"Home in SS3 form", "\x1bOH", {0, scan::home}},
+    {"End as CSI F", "\x1b[F", {0, scan::end}},
+    {"End as CSI 4 ~", "\x1b[4~", {0, scan::end}},
+    {"End in SS3 form", "\x1bOF", {0, scan::end}},
+    {"Ctrl-Home", "\x1b[1;5H", {0, scan::ctrlHome}},
+    {"Ctrl-Home, rxvt", "\x1b[7^", {0, scan::ctrlHome}},
+    {"Ctrl-End", "\x1b[1;5F", {0, scan::ctrlEnd}},
+    {"Ctrl-End, rxvt", "\x1b[8^", {0, scan::ctrlEnd}},
+    {"Ins", "\x1b[2~", {0, scan::insert}},
+    {"Del", "\x1b[3~", {0, scan::del}},
+    {"PgUp", "\x1b[5~", {0, scan::pageUp}},
+    {"PgDn", "\x1b[6~", {0, scan::pageDown}},
+    {"Ctrl-PgDn", "\x1b[6;5~", {0, scan::ctrlPageDown}},
+    {"Ctrl-PgDn, rxvt", "\x1b[6^", {0, scan::ctrlPageDown}},
+    {"Shift-Del, rxvt", "\x1b[3$", {0, scan::del}},
+    {"F1 in SS3 form", "\x1bOP", {0, scan::f1}},
+    {"F1 as CSI 11 ~", "\x1b[11~", {0, scan::f1}},
+    {"F1, Linux console", "\x1b[[A", {0, scan::f1}},
+    {"F4", "\x1bOS", {0, scan::f1 + 3}},
+    {"F5, Linux console", "\x1b[[E", {0, scan::f1 + 4}},
+    {"F5", "\x1b[15~", {0, scan::f1 + 4}},
+    {"F6", "\x1b[17~", {0, scan::f1 + 5}},
+    {"F10", "\x1b[21~", {0, scan::f10}},
+    {"Ctrl-F1", "\x1b[1;5P", {0, scan::ctrlF1}},
     {"Alt-a",
      "\x1b"
      "a",
-     {0, 0x1E}},
+     onKey(0, 'a')},
     {"Alt-A",
      "\x1b"
      "A",
-     {0, 0x1E}},
+     onKey(0, 'a')},
     {"Alt-1",
      "\x1b"
      "1",
-     {0, 0x78}},
-    {"keypad Enter", "\x1bOM", {13, 0x1C}},
+     {0, scan::altOne}},
+    {"Alt-0",
+     "\x1b"
+     "0",
+     {0, scan::altOne + 9}},
+    {"Alt-=", "\x1b=", {0, scan::altOne + 11}},
+    {"Alt-Tab", "\x1b\t", {0, scan::altTab}},
+    {"keypad Enter", "\x1bOM", enterKey},
     {"keypad 7", "\x1bOw", {'7', 0}},
-    {"Shift-Tab", "\x1b[Z", {0, 0x0F}},
-    {"UTF-8 e acute is code 130", "\xc3\xa9", {130, 0}},
-    {"UTF-8 sun is code 15", "\xe2\x98\xbc", {15, 0}},
-    {"UTF-8 box corner is code 201", "\xe2\x95\x94", {201, 0}},
+    {"Shift-Tab", "\x1b[Z", backTabKey},
+    {"UTF-8 e acute is code 130", "\xc3\xa9", {130, scan::none}},
+    {"UTF-8 sun is code 15", "\xe2\x98\xbc", {15, scan::none}},
+    {"UTF-8 box corner is code 201", "\xe2\x95\x94", {201, scan::none}},
 };
 
 TEST(KeyDecoder, turnsEachTerminalSequenceIntoItsPcKey) {
@@ -147,7 +164,7 @@ TEST(KeyDecoder, consumesUnknownAndMalformedKeysWholeAsAKeyThatBeeps) {
   for (const WrongCase& row : wrong) {
     const DecodedKey decoded = decodeKey(bytesOf(row.bytes), 1s, {});
     EXPECT_EQ(decoded.used, row.used) << row.what;
-    EXPECT_EQ(decoded.key, (KeyPress{0, unknownKeyScan})) << row.what;
+    EXPECT_EQ(decoded.key, unknownKey) << row.what;
   }
 }
 
@@ -161,13 +178,13 @@ TEST(KeyDecoder, tellsALoneEscFromASequenceByTheQuietAfterIt) {
   const std::vector<Row> rows = {
       {"\x1b", 0ms, 0, {}},
       {"\x1b", escapeTimeout - 1ms, 0, {}},
-      {"\x1b", escapeTimeout, 1, {27, 0x01}},
-      {"\x1b", inputEnded, 1, {27, 0x01}},
+      {"\x1b", escapeTimeout, 1, escapeKey},
+      {"\x1b", inputEnded, 1, escapeKey},
       {"\x1b[", 10ms, 0, {}},
-      {"\x1b[", escapeTimeout, 2, {0, 0x1A}},  // Alt-[
-      {"\x1bO", escapeTimeout, 2, {0, 0x18}},  // Alt-O
-      {"\x1b\x03", 0ms, 1, {27, 0x01}},        // Esc, then Ctrl-C on its own
-      {"\x1b\x1b", 0ms, 1, {27, 0x01}},        // Esc twice
+      {"\x1b[", escapeTimeout, 2, onKey(0, '[')},  // Alt-[
+      {"\x1bO", escapeTimeout, 2, onKey(0, 'o')},  // Alt-O
+      {"\x1b\x03", 0ms, 1, escapeKey},             // Esc, then Ctrl-C on its own
+      {"\x1b\x1b", 0ms, 1, escapeKey},             // Esc twice
   };
   static_assert(escapeTimeout <= 50ms);
   for (const Row& row : rows) {
@@ -194,15 +211,15 @@ TEST(KeyDecoder, endsALineAtLfAndCrLfOnlyForKeysFromAPipe) {
     const DecodedKey decoded = decodeKey(bytesOf(row.bytes), row.quiet, pipe);
     EXPECT_EQ(decoded.used, row.used) << row.bytes.size();
     if (row.used != 0) {
-      EXPECT_EQ(decoded.key, (KeyPress{13, 0x1C}));
+      EXPECT_EQ(decoded.key, enterKey);
     }
   }
 }
 
 TEST(KeyDecoder, takesBytesAsTheirCodesWhereTheTerminalSpeaksCodePage437) {
   const KeyDecoderOptions cp437{KeyEncoding::cp437, false};
-  EXPECT_EQ(decodeKey(bytesOf("\x82"), 0ms, cp437).key, (KeyPress{130, 0}));
-  EXPECT_EQ(decodeKey(bytesOf("\xc9"), 0ms, cp437).key, (KeyPress{201, 0}));
+  EXPECT_EQ(decodeKey(bytesOf("\x82"), 0ms, cp437).key, (KeyPress{130, scan::none}));
+  EXPECT_EQ(decodeKey(bytesOf("\xc9"), 0ms, cp437).key, (KeyPress{201, scan::none}));
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "console/tones.hpp"
 #include "core/errors.hpp"
 #include "input/line_entry.hpp"
-#include "platform/memory_platform.hpp"
+#include "platform/memory_machine.hpp"
 
 namespace gainwise {
 namespace {
@@ -30,7 +30,7 @@ void downTo(int row) {
 
 struct EndingCase {
   const char* name;
-  void (*script)(MemoryPlatform&);
+  void (*script)(MemoryMachine&);
   void (*application)();
   int status;
   int firstRow;  // of the picture
@@ -102,7 +102,7 @@ TEST(ProgramTest, EveryEndLeavesItsRowsAndItsStatus) {
        "\n",
        {2, 1}},
       {"break while a line is typed",
-       [](MemoryPlatform& m) {
+       [](MemoryMachine& m) {
          m.typeText("12");
          m.pressBreak();
        },
@@ -117,7 +117,7 @@ TEST(ProgramTest, EveryEndLeavesItsRowsAndItsStatus) {
   };
   for (const EndingCase& ending : cases) {
     SCOPED_TRACE(ending.name);
-    MemoryPlatform machine;
+    MemoryMachine machine;
     if (ending.script != nullptr) ending.script(machine);
 
     const int status = runProgram(machine, ending.application);
@@ -133,15 +133,15 @@ TEST(ProgramTest, EveryEndLeavesItsRowsAndItsStatus) {
 }
 
 TEST(ProgramTest, TheEndHandsTheMachineBack) {
-  MemoryPlatform machine;
+  MemoryMachine machine;
   static bool watchedWhileRunning = false;
-  static MemoryPlatform* running = nullptr;
+  static MemoryMachine* running = nullptr;
   running = &machine;
   runProgram(machine, [] {
     watchedWhileRunning = running->watchingBreak();
     setColors(2, 0);
     printString("last screen");
-    textScreen().insertMode = true;
+    setInsertCursor(true);
     screenPutChar(7);
   });
 
@@ -155,38 +155,38 @@ TEST(ProgramTest, TheEndHandsTheMachineBack) {
   EXPECT_EQ(shown.cursorColumn, 1);
   EXPECT_TRUE(shown.cursorVisible);
   EXPECT_EQ(shown.cursorTopLine, 6);
-  EXPECT_EQ(shown.cursorBottomLine, 7);
 }
 
 TEST(ProgramTest, StartUpWatchesTheBreakKey) {
-  MemoryPlatform machine;
+  MemoryMachine machine;
   machine.pressBreak();
   machine.typeText("x");
-  static MemoryPlatform* running = nullptr;
+  static MemoryMachine* running = nullptr;
   static bool noticed = false;
   running = &machine;
   runProgram(machine, [] {
-    breakPending() = false;
-    running->keyWaiting();  // the break before the key is delivered now
-    noticed = breakPending();
-    breakPending() = false;
+    running->keyWaiting();  // the break before the key is pressed now
+    noticed = running->takeBreak();
   });
   EXPECT_TRUE(noticed);
 }
 
 // A run cut off with a tone sounding and a break pending leaves neither to the next one.
 TEST(ProgramTest, StartUpTakesTheSpeakerAndTheBreakKeyOverFresh) {
-  MemoryPlatform earlier;
+  MemoryMachine earlier;
   earlier.letTimePass(std::chrono::seconds(5));
   installPlatform(&earlier);
   startProgram();
   earlier.keyWaiting();  // five seconds pass on this machine's clock
   playTone(800, 128);
-  breakPending() = true;
-  MemoryPlatform later;
+  earlier.pressBreak();
+  earlier.keyWaiting();  // latched on this machine
+  MemoryMachine later;
+  static MemoryMachine* running = nullptr;
+  running = &later;
   static bool pendingAtStart = true;
   runProgram(later, [] {
-    pendingAtStart = breakPending();
+    pendingAtStart = running->takeBreak();
     playTone(1000, 32);
   });
   EXPECT_FALSE(pendingAtStart);

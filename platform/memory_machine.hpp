@@ -9,19 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/pc_keys.hpp"
 #include "platform/platform.hpp"
 
 namespace gainwise {
-
-// Scan codes of the PC keyboard that the tests press.
-namespace scan {
-inline constexpr std::uint8_t enter = 0x1C, escape = 0x01, backspace = 0x0E, tab = 0x0F;
-inline constexpr std::uint8_t home = 0x47, up = 0x48, pageUp = 0x49, left = 0x4B, right = 0x4D;
-inline constexpr std::uint8_t end = 0x4F, down = 0x50, pageDown = 0x51, insert = 0x52;
-inline constexpr std::uint8_t del = 0x53, f1 = 0x3B, f10 = 0x44, altA = 0x1E;
-inline constexpr std::uint8_t ctrlLeft = 0x73, ctrlRight = 0x74, ctrlEnd = 0x75;
-inline constexpr std::uint8_t ctrlPageDown = 0x76, ctrlHome = 0x77;
-}  // namespace scan
 
 struct ToneRecord {
   int hertz = 0;
@@ -30,18 +21,19 @@ struct ToneRecord {
   friend bool operator==(const ToneRecord&, const ToneRecord&) = default;
 };
 
-// Tests and benchmarks that watch a call or two derive from it and pass the call on.
-class MemoryPlatform : public Platform {
+// Tests, benchmarks and the fuzzers that watch a call or two derive from it and pass the call
+// on.
+class MemoryMachine : public Platform {
  public:
   // --- The script, played in order ---
-  // Each byte is a key with that character code; "\r" is Enter (code 13, scan 0x1C).
+  // Each byte is a key with that character code and no scan code; "\r" is Enter.
   void typeText(std::string_view bytes);
   void pressKey(KeyPress key);
   void pressExtended(std::uint8_t scanCode);  // character code 0
   void pressBreak();                          // the break key, between two keys
   void letTimePass(Duration span);            // the user pauses before the next key
   void pressBreakDuringNextSleep();           // the break key while the program waits for time
-  // Once the script is used up, waitForKey reports a break, as the end of input does.
+  // Once the script is used up, waitForKey presses the break key, as the end of input does.
 
   // --- What the machine shows ---
   const std::vector<Cell>& shownCells() const { return shown_; }
@@ -49,8 +41,8 @@ class MemoryPlatform : public Platform {
   const std::vector<std::vector<Cell>>& scrolledOffRows() const { return scrolledOff_; }
   int clearCount() const { return clears_; }
   const std::vector<ToneRecord>& tones() const { return tones_; }
-  int toneStops() const { return stops_; }  // stopTone calls so far
-  bool watchingBreak() const { return onBreak_ != nullptr; }
+  int toneStops() const { return stops_; }  // by stopTone or by a break press
+  bool watchingBreak() const { return watchingBreak_; }
   std::optional<int> finishedStatus() const { return status_; }
   Instant clock() const { return now_; }
   bool scriptUsedUp() const { return script_.empty(); }
@@ -62,9 +54,10 @@ class MemoryPlatform : public Platform {
   bool keyWaiting() override;
   KeyPress takeKey() override;
   void waitForKey() override;
-  void watchBreak(BreakHandler handler) override { onBreak_ = handler; }
+  void watchBreak(bool on) override { watchingBreak_ = on; }
+  bool takeBreak() override;
   Instant now() override { return now_; }
-  void sleepUntil(Instant when) override;
+  [[nodiscard]] bool sleepUntil(Instant when) override;
   void startTone(int hertz, Duration length) override;
   void stopTone() override;
   void finish(int status) override { status_ = status; }
@@ -77,9 +70,12 @@ class MemoryPlatform : public Platform {
   };
   // Plays pauses and breaks at the head of the script; stops at a key or at the end.
   void playUpToNextKey();
+  // What the break key does while it is watched: the tone stops, the press is latched.
+  void breakPressed();
 
   std::deque<Step> script_;
-  BreakHandler onBreak_ = nullptr;
+  bool watchingBreak_ = false;
+  bool breakLatched_ = false;
   Instant now_{};
   std::vector<ToneRecord> tones_;
   std::vector<Cell> shown_;

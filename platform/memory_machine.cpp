@@ -1,64 +1,76 @@
-#include "platform/memory_platform.hpp"
+#include "platform/memory_machine.hpp"
+
+#include <utility>
 
 #include "platform/cp437.hpp"
 
 namespace gainwise {
 
-void MemoryPlatform::typeText(std::string_view bytes) {
+void MemoryMachine::typeText(std::string_view bytes) {
   for (const char byte : bytes) {
     const auto code = static_cast<std::uint8_t>(byte);
-    pressKey({code, code == 13 ? scan::enter : std::uint8_t{0}});
+    pressKey({code, byte == '\r' ? scan::enter : scan::none});
   }
 }
 
-void MemoryPlatform::pressKey(KeyPress key) {
+void MemoryMachine::pressKey(KeyPress key) {
   script_.push_back({Step::Kind::key, key, {}});
 }
 
-void MemoryPlatform::pressExtended(std::uint8_t scanCode) {
+void MemoryMachine::pressExtended(std::uint8_t scanCode) {
   pressKey({0, scanCode});
 }
 
-void MemoryPlatform::pressBreak() {
+void MemoryMachine::pressBreak() {
   script_.push_back({Step::Kind::breakKey, {}, {}});
 }
 
-void MemoryPlatform::letTimePass(Duration span) {
+void MemoryMachine::letTimePass(Duration span) {
   script_.push_back({Step::Kind::pause, {}, span});
 }
 
-void MemoryPlatform::playUpToNextKey() {
+void MemoryMachine::playUpToNextKey() {
   while (!script_.empty() && script_.front().kind != Step::Kind::key) {
     const Step step = script_.front();
     script_.pop_front();
     if (step.kind == Step::Kind::pause) {
       now_ += step.pause;
-    } else if (onBreak_ != nullptr) {
-      onBreak_();
+    } else {
+      breakPressed();
     }
   }
 }
 
-void MemoryPlatform::showScreen(const ScreenView& view) {
+void MemoryMachine::breakPressed() {
+  if (!watchingBreak_) return;
+  ++stops_;
+  breakLatched_ = true;
+}
+
+bool MemoryMachine::takeBreak() {
+  return std::exchange(breakLatched_, false);
+}
+
+void MemoryMachine::showScreen(const ScreenView& view) {
   shown_.assign(view.cells.begin(), view.cells.end());
   shownView_ = view;
   shownView_.cells = shown_;
 }
 
-void MemoryPlatform::rowScrolledOff(std::span<const Cell> row) {
+void MemoryMachine::rowScrolledOff(std::span<const Cell> row) {
   scrolledOff_.emplace_back(row.begin(), row.end());
 }
 
-void MemoryPlatform::screenCleared(const ScreenView&) {
+void MemoryMachine::screenCleared(const ScreenView&) {
   ++clears_;
 }
 
-bool MemoryPlatform::keyWaiting() {
+bool MemoryMachine::keyWaiting() {
   playUpToNextKey();
   return !script_.empty();
 }
 
-KeyPress MemoryPlatform::takeKey() {
+KeyPress MemoryMachine::takeKey() {
   playUpToNextKey();
   if (script_.empty()) return {};
   const KeyPress key = script_.front().key;
@@ -66,37 +78,37 @@ KeyPress MemoryPlatform::takeKey() {
   return key;
 }
 
-void MemoryPlatform::waitForKey() {
+void MemoryMachine::waitForKey() {
   playUpToNextKey();
-  if (script_.empty() && onBreak_ != nullptr) onBreak_();
+  if (script_.empty()) breakPressed();
 }
 
-void MemoryPlatform::pressBreakDuringNextSleep() {
+void MemoryMachine::pressBreakDuringNextSleep() {
   breakDuringSleep_ = true;
 }
 
-void MemoryPlatform::sleepUntil(Instant when) {
-  if (breakDuringSleep_) {
-    breakDuringSleep_ = false;
-    if (onBreak_ != nullptr) onBreak_();
+bool MemoryMachine::sleepUntil(Instant when) {
+  if (std::exchange(breakDuringSleep_, false) && watchingBreak_) {
+    breakPressed();
+    return false;  // cut short at once: no time passes
   }
   if (when > now_) now_ = when;
+  return true;
 }
 
-void MemoryPlatform::startTone(int hertz, Duration length) {
+void MemoryMachine::startTone(int hertz, Duration length) {
   tones_.push_back({hertz, length, now_});
 }
 
-void MemoryPlatform::stopTone() {
+void MemoryMachine::stopTone() {
   ++stops_;
 }
 
 std::string rowPicture(std::span<const Cell> cells, int row, int width) {
   std::string text;
-  const auto first = static_cast<std::size_t>((row - 1) * width);
   std::size_t used = 0;
-  for (int column = 0; column < width; ++column) {
-    appendUtf8(text, cp437ToUnicode(cells[first + static_cast<std::size_t>(column)].code));
+  for (int column = 1; column <= width; ++column) {
+    appendUtf8(text, cp437ToUnicode(cells[cellIndex(row, column, width)].code));
     if (text.back() != ' ') used = text.size();
   }
   text.resize(used);
