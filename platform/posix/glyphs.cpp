@@ -46,6 +46,15 @@ std::string_view localeVariable() {
   return "C";
 }
 
+// The ASCII character that stands in for a code: box lines as + - = |, letters without their
+// accents, the pictures of 1..31 as a similar sign.
+char asciiStandIn(std::uint8_t code) noexcept {
+  if (code < 32) return lowStandIns[code];
+  if (code == 127) return '^';
+  if (code < 128) return static_cast<char>(code);
+  return highStandIns[code - 128u];
+}
+
 }  // namespace
 
 GlyphSet glyphSetOfCodeset(std::string_view codeset) noexcept {
@@ -63,13 +72,6 @@ GlyphSet glyphSetOfEnvironment() {
   if (std::setlocale(LC_CTYPE, "") != nullptr) glyphs = glyphSetOfCodeset(nl_langinfo(CODESET));
   std::setlocale(LC_CTYPE, kept.c_str());
   return glyphs;
-}
-
-char asciiStandIn(std::uint8_t code) noexcept {
-  if (code < 32) return lowStandIns[code];
-  if (code == 127) return '^';
-  if (code < 128) return static_cast<char>(code);
-  return highStandIns[code - 128u];
 }
 
 void appendGlyph(std::string& out, std::uint8_t code, GlyphSet glyphs) {

@@ -17,10 +17,11 @@ GlyphSet glyphSetOfCodeset(std::string_view codeset) noexcept;
 // left as it was.
 GlyphSet glyphSetOfEnvironment();
 
-// Appends what the terminal is sent for one code; code 0 is a blank.
+// The codes that show as a blank: the space, and code 0.
+constexpr bool isBlank(std::uint8_t code) noexcept {
+  return code == ' ' || code == 0;
+}
+// Appends what the terminal is sent for one code.
 void appendGlyph(std::string& out, std::uint8_t code, GlyphSet glyphs);
-// The ASCII character that stands in for a code: box lines as + - = |, letters without their
-// accents, the pictures of 1..31 as a similar sign.
-char asciiStandIn(std::uint8_t code) noexcept;
 
 }  // namespace gainwise::posix

@@ -59,7 +59,7 @@ void drawCell(std::string& out, TerminalShadow& shown, int row, int column, Cell
     shown.attribute = cell.attribute;
   }
   appendGlyph(out, cell.code, style.glyphs);
-  shown.cells[static_cast<std::size_t>((row - 1) * screenColumns + column - 1)] = {cell, true};
+  shown.cells[cellIndex(row, column)] = {cell, true};
   // At the last column the cursor stays put (autowrap is off); trust no terminal on that.
   shown.cursorColumn = column < screenColumns ? column + 1 : 0;
   if (shown.cursorColumn == 0) shown.cursorRow = 0;
@@ -67,16 +67,13 @@ void drawCell(std::string& out, TerminalShadow& shown, int row, int column, Cell
 
 void drawRowChanges(std::string& out, const ScreenView& view, TerminalShadow& shown, int row,
                     const RenderStyle& style) {
-  const auto first = static_cast<std::size_t>((row - 1) * view.width);
   for (int column = 1; column <= screenColumns && column <= view.width; ++column) {
-    const Cell wanted = view.cells[first + static_cast<std::size_t>(column - 1)];
-    const auto at = static_cast<std::size_t>((row - 1) * screenColumns + column - 1);
-    if (!needsDrawing(shown.cells[at], wanted, style.colours)) continue;
+    const Cell wanted = view.at(row, column);
+    if (!needsDrawing(shown.cells[cellIndex(row, column)], wanted, style.colours)) continue;
     const int gap = column - shown.cursorColumn;
     if (shown.cursorRow == row && gap > 0 && gap <= longestRewrite) {
       for (int skipped = shown.cursorColumn; skipped < column; ++skipped) {
-        drawCell(out, shown, row, skipped,
-                 view.cells[first + static_cast<std::size_t>(skipped - 1)], style);
+        drawCell(out, shown, row, skipped, view.at(row, skipped), style);
       }
     } else if (shown.cursorRow != row || gap != 0) {
       moveTo(out, shown, row, column);
@@ -93,6 +90,11 @@ void appendCursorShape(std::string& out, int shape, const RenderStyle& style) {
   }
 }
 
+// Forget everything: the next changes draw the whole screen.
+void forgetShadow(TerminalShadow& shown) noexcept {
+  shown = TerminalShadow{};
+}
+
 }  // namespace
 
 void appendCursorPosition(std::string& out, int row, int column) {
@@ -103,10 +105,6 @@ void appendCursorPosition(std::string& out, int row, int column) {
     appendNumber(out, column);
   }
   out.push_back('H');
-}
-
-void forgetShadow(TerminalShadow& shown) noexcept {
-  shown = TerminalShadow{};
 }
 
 void appendTakeOver(std::string& out, TerminalShadow& shown) {
@@ -162,9 +160,8 @@ int appendLeaveBelow(std::string& out, const TerminalShadow& shown) {
   int lastRow = 0;
   for (int row = 1; row <= screenRows; ++row) {
     for (int column = 1; column <= screenColumns; ++column) {
-      const auto& cell =
-          shown.cells[static_cast<std::size_t>((row - 1) * screenColumns + column - 1)];
-      if (cell.known && cell.cell.code != ' ' && cell.cell.code != 0) lastRow = row;
+      const auto& cell = shown.cells[cellIndex(row, column)];
+      if (cell.known && !isBlank(cell.cell.code)) lastRow = row;
     }
   }
   if (lastRow == 0) {

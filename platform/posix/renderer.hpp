@@ -33,9 +33,6 @@ struct TerminalShadow {
   int cursorShape = -1;    // 0 underline, 1 block, -1 unknown
 };
 
-// Forget everything: the next changes draw the whole screen.
-void forgetShadow(TerminalShadow& shown) noexcept;
-
 // Autowrap off, cursor hidden, colours reset, the modes drawing relies on set whatever an
 // earlier program left, the terminal cleared.
 void appendTakeOver(std::string& out, TerminalShadow& shown);

@@ -4,13 +4,9 @@ namespace gainwise::posix {
 
 namespace {
 
-bool isBlank(Cell cell) {
-  return cell.code == ' ' || cell.code == 0;
-}
-
 std::size_t usedLength(std::span<const Cell> row) {
   std::size_t used = row.size();
-  while (used > 0 && isBlank(row[used - 1])) --used;
+  while (used > 0 && isBlank(row[used - 1].code)) --used;
   return used;
 }
 

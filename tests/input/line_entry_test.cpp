@@ -336,15 +336,16 @@ TEST_F(LineEntryTest, anySequenceOfKeysKeepsTheLineAndTheCursorInBounds) {
     for (int k = 0; k < keys; ++k) {
       const int kind = pick(0, kinds - 1);
       if (kind < 600) {
-        machine.pressKey({static_cast<std::uint8_t>(pick(32, 126)), 0});
+        machine.pressKey({static_cast<std::uint8_t>(pick(32, 126)), scan::none});
       } else if (kind < 700) {
-        machine.pressKey({static_cast<std::uint8_t>(pick(127, 255)), 0});
+        machine.pressKey({static_cast<std::uint8_t>(pick(127, 255)), scan::none});
       } else if (kind < 850) {
         machine.pressExtended(knownScans[static_cast<std::size_t>(pick(0, 18))]);
       } else if (kind < 950) {
         machine.pressExtended(static_cast<std::uint8_t>(pick(0, 255)));
       } else if (kind < 990) {
-        machine.pressKey({static_cast<std::uint8_t>(pick(0, 31)), 0});  // Ctrl-C and Enter too
+        machine.pressKey(
+            {static_cast<std::uint8_t>(pick(0, 31)), scan::none});  // Ctrl-C and Enter too
       } else {
         machine.pressBreak();
       }

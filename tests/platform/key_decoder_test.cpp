@@ -101,7 +101,7 @@ const std::vector<KeyCase> terminalKeys = {
     {"Alt-=", "\x1b=", {0, scan::altOne + 11}},
     {"Alt-Tab", "\x1b\t", {0, scan::altTab}},
     {"keypad Enter", "\x1bOM", enterKey},
-    {"keypad 7", "\x1bOw", {'7', 0}},
+    {"keypad 7", "\x1bOw", {'7', scan::none}},
     {"Shift-Tab", "\x1b[Z", backTabKey},
     {"UTF-8 e acute is code 130", "\xc3\xa9", {130, scan::none}},
     {"UTF-8 sun is code 15", "\xe2\x98\xbc", {15, scan::none}},

@@ -20,8 +20,7 @@ struct Screen {
   }
   void put(int row, int column, std::string_view text, std::uint8_t attribute = 2) {
     for (const char c : text) {
-      cells[static_cast<std::size_t>((row - 1) * screenColumns + column - 1)] = {
-          static_cast<std::uint8_t>(c), attribute};
+      cells[cellIndex(row, column)] = {static_cast<std::uint8_t>(c), attribute};
       ++column;
     }
   }
