@@ -8,13 +8,14 @@
 
 namespace gainwise {
 
-// The codes readKey hands to line entry. A typed character is its own code; the extended keys
-// that edit become the control codes of the same keys typed with Ctrl.
+// The codes readKey hands to line entry. A typed character is its own code; an extended key
+// that edits becomes a control code, which Ctrl with a key types as well (End is Ctrl-N, Ins is
+// Ctrl-R).
 namespace editCode {
 inline constexpr int ctrlPageDown = 1, ctrlLeft = 2, breakKey = 3, ctrlEnd = 5, ctrlRight = 6;
 inline constexpr int backspace = 8, tab = 9, ctrlEnter = 10, home = 11, ctrlHome = 12;
 inline constexpr int enter = 13, end = 14, insert = 18, escape = 27;
-// Right and Left are the screen's own cursor codes, so that their echo moves the cursor.
+// Right and Left are the codes that move the screen's cursor one cell.
 inline constexpr int right = screenCode::cursorRight, left = screenCode::cursorLeft;
 inline constexpr int up = 30, down = 31, del = 127;
 }  // namespace editCode

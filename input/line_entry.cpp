@@ -41,7 +41,7 @@ void writeSpaces(int count) {
 }
 
 // The rows that line entry remembers follow the text up as the screen scrolls, while the line
-// start is below row 1 (a line never starts high enough to scroll off the top).
+// start is below row 1; on row 1 both stay.
 void followScrolls(LineState& line) {
   for (; line.scrollsSeen < scrollCount(); ++line.scrollsSeen) {
     if (line.lineStart.row < 2) continue;
@@ -139,7 +139,8 @@ void moveLeft(LineState& line) {
   echo(screenCode::cursorLeft);
 }
 
-// The line end one cell back, as code 29 would move, but without leaving the screen's corner.
+// The line end one cell back, as the cursor moves left on the screen, but never past row 1,
+// column 1.
 void stepLineEndBack(LineState& line) {
   CursorPosition& end = line.lineEnd;
   if (end.column > 1) {

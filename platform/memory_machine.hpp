@@ -47,7 +47,7 @@ class MemoryMachine : public Platform {
   Instant clock() const { return now_; }
   bool scriptUsedUp() const { return script_.empty(); }
 
-  // --- Platform ---
+  // --- The seam ---
   void showScreen(const ScreenView& view) override;
   void rowScrolledOff(std::span<const Cell> row) override;
   void screenCleared(const ScreenView& before) override;

@@ -3,15 +3,15 @@
 namespace gainwise {
 
 namespace {
-Platform* installedPlatform = nullptr;
+Platform* installedMachine = nullptr;
 }
 
 void installPlatform(Platform* machine) {
-  installedPlatform = machine;
+  installedMachine = machine;
 }
 
 Platform& platform() {
-  return *installedPlatform;
+  return *installedMachine;
 }
 
 }  // namespace gainwise

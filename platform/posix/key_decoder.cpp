@@ -259,8 +259,7 @@ DecodedKey decodeEscape(Bytes bytes, bool quietLongEnough,
   }
   if (next == '[') return decodeCsi(bytes, quietLongEnough);
   if (next == 'O') return decodeSs3(bytes, quietLongEnough);
-  if ((next >= 0x20 && next < 0x7F) || next == 0x7F || next == '\b' || next == '\t' ||
-      next == '\r') {
+  if ((next >= 0x20 && next <= 0x7F) || next == '\b' || next == '\t' || next == '\r') {
     return {2, altKeyPress(next)};
   }
   if (next >= 0x80 && options.encoding == KeyEncoding::utf8) {

@@ -1,5 +1,5 @@
 #pragma once
-// The Platform on a POSIX machine: the terminal (or pipes) as the PC's display, keyboard,
+// The POSIX machine: the terminal (or pipes) as the PC's display, keyboard,
 // speaker and break key.
 
 #include <optional>
