@@ -17,7 +17,6 @@
 
 #include "console/print.hpp"
 #include "console/text_screen.hpp"
-#include "console/tones.hpp"
 #include "fuzz/watched_machine.hpp"
 #include "input/input_values.hpp"
 #include "input/line_entry.hpp"
@@ -181,12 +180,9 @@ Outcome runOnce(Run& run, void (*application)()) {
   machine.renderToTerminal = run.fuzzCase->render;
   scriptFromTerminalBytes(run.fuzzCase->keys, run.fuzzCase->keyBytes, machine, run.fuzzCase->cp437,
                           run.fuzzCase->lineFeedIsEnter);
-  installPlatform(&machine);
-  silenceTones();  // a tone of the run before is not waited for
   currentRun = &run;
   const int status = runProgram(machine, application);
   currentRun = nullptr;
-  installPlatform(nullptr);
   check(machine.finishedStatus() == status, "the machine was told the ending status");
   // The script ends with the break that the end of input stands for.
   check(status == 3, "the input ends only through the break");

@@ -1,6 +1,6 @@
 #pragma once
-// The POSIX machine: the terminal (or pipes) as the PC's display, keyboard,
-// speaker and break key.
+// The POSIX machine: the terminal (or pipes) as the PC's display, keyboard, speaker and break
+// key.
 
 #include <optional>
 #include <string>

@@ -152,9 +152,15 @@ struct ColorCase {
 
 TEST_F(TextScreenTest, SetColorsBuildsTheAttributeOrRaisesError5) {
   const ColorCase cases[] = {
-      {2, 0, std::nullopt, 2, 0},   {7, 1, 4, 0x17, 4},           {16, 0, std::nullopt, 0x80, 0},
-      {31, 7, 15, 0xFF, 15},        {14, 9, 3, 0x1E, 3},          {2, 15, std::nullopt, 0x72, 0},
-      {32, 0, std::nullopt, -1, 0}, {2, 16, std::nullopt, -1, 0}, {2, 0, 16, -1, 0},
+      {2, 0, std::nullopt, 2, 0},
+      {7, 1, 4, 0x17, 4},
+      {16, 0, std::nullopt, 0x80, 0},  // blinking
+      {31, 7, 15, 0xFF, 15},
+      {14, 9, 3, 0x1E, 3},  // a bright background shows as its dark form
+      {2, 15, std::nullopt, 0x72, 0},
+      {32, 0, std::nullopt, -1, 0},
+      {2, 16, std::nullopt, -1, 0},
+      {2, 0, 16, -1, 0},
       {-1, 0, std::nullopt, -1, 0},
   };
   for (const ColorCase& colors : cases) {
