@@ -1,0 +1,45 @@
+#pragma once
+// The Platform in a web page: the page's screen of 80 x 25 cells, the browser's key events as
+// the PC's keys, Web Audio as the speaker. Its waits are waits of the browser's event loop, so
+// the page stays alive while the program waits for a key or for a tone to end.
+
+#include <array>
+#include <deque>
+
+#include "platform/platform.hpp"
+#include "platform/web/browser_keys.hpp"
+
+namespace gainwise::web {
+
+class WebMachine final : public Platform {
+ public:
+  WebMachine();            // starts listening to the keyboard
+  ~WebMachine() override;  // stops
+
+  void showScreen(const ScreenView& view) override;
+  void rowScrolledOff(std::span<const Cell>) override {}  // the page keeps no scrollback
+  void screenCleared(const ScreenView&) override {}
+  bool keyWaiting() override { return !keys_.empty(); }
+  KeyPress takeKey() override;
+  void waitForKey() override;
+  void watchBreak(bool on) override;
+  bool takeBreak() override;
+  Instant now() override;
+  [[nodiscard]] bool sleepUntil(Instant when) override;
+  void startTone(int hertz, Duration length) override;
+  void stopTone() override;
+  void finish(int status) override;
+
+  // A keydown event; true when the page keeps the browser from acting on it.
+  bool receive(const BrowserKey& key);
+
+ private:
+  std::deque<KeyPress> keys_;
+  bool watchingBreak_ = false;
+  int breaksLatched_ = 0;
+  // The cells as the page draws them: the attribute in the top byte, the glyph's Unicode value
+  // below it.
+  std::array<std::uint32_t, screenRows * screenColumns> picture_{};
+};
+
+}  // namespace gainwise::web
