@@ -1,0 +1,161 @@
+// The web page in headless Chromium: a static server for the page's folder on 127.0.0.1, the
+// browser, and a hook on the page's audio output that records every tone.
+import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import http from "node:http";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import zlib from "node:zlib";
+
+export const chromium = "/usr/bin/chromium";
+
+// Why the browser tests cannot run here, or null when they can.
+export function missingPiece(pageDir) {
+  if (!existsSync(path.join(pageDir, "index.html")) ||
+      !existsSync(path.join(pageDir, "gainwise.wasm"))) {
+    return `no web build in ${pageDir} (cmake --preset web && cmake --build --preset web)`;
+  }
+  if (!existsSync(chromium)) return `no ${chromium} (apt-get install chromium)`;
+  const here = path.dirname(new URL(import.meta.url).pathname);
+  if (!existsSync(path.join(here, "node_modules", "puppeteer-core"))) {
+    return `no puppeteer-core (npm ci in ${here})`;
+  }
+  return null;
+}
+
+const types = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript",
+  ".css": "text/css",
+  ".wasm": "application/wasm",
+  ".woff2": "font/woff2",
+  ".txt": "text/plain; charset=utf-8",
+  ".png": "image/png",
+};
+
+// Serves the folder as a static host would, compressed where the browser accepts it (each
+// file compressed once, ahead of its first request). Answers only for files in the folder.
+export async function serveFolder(folder) {
+  const compressed = new Map();
+  const bodyOf = (file, encoding) => {
+    const key = `${encoding} ${file}`;
+    if (!compressed.has(key)) {
+      const body = readFileSync(file);
+      compressed.set(key, encoding === "br" ? zlib.brotliCompressSync(body)
+                        : encoding === "gzip" ? zlib.gzipSync(body, { level: 9 }) : body);
+    }
+    return compressed.get(key);
+  };
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
+    const file = path.join(folder, name === "/" ? "index.html" : name);
+    if (!file.startsWith(folder + path.sep) || !existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    const accepted = request.headers["accept-encoding"] ?? "";
+    const encoding = /\bbr\b/.test(accepted) ? "br" : /\bgzip\b/.test(accepted) ? "gzip" : null;
+    const headers = { "Content-Type": types[path.extname(file)] ?? "application/octet-stream",
+                      "Cache-Control": "no-store" };
+    if (encoding) headers["Content-Encoding"] = encoding;
+    response.writeHead(200, headers).end(bodyOf(file, encoding));
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+}
+
+export async function launchBrowser() {
+  const { default: puppeteer } = await import("puppeteer-core");
+  const profile = mkdtempSync(path.join(tmpdir(), "gainwise-chromium-"));
+  const args = ["--disable-gpu", "--disable-quic", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                `--user-data-dir=${profile}`];
+  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args });
+  return {
+    browser,
+    async close() {
+      await browser.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// Runs in the page before its own scripts: records each oscillator the page starts (its type,
+// frequency, start and length) and each early stop, and whether each key press was kept from
+// the browser.
+function watchThePage() {
+  const record = { contexts: 0, tones: [], keys: [] };
+  window.gainwiseRecord = record;
+  const Original = window.AudioContext;
+  window.AudioContext = class extends Original {
+    constructor(...options) {
+      super(...options);
+      record.contexts += 1;
+    }
+    createOscillator() {
+      const oscillator = super.createOscillator();
+      const tone = {};
+      const start = oscillator.start.bind(oscillator);
+      const stop = oscillator.stop.bind(oscillator);
+      oscillator.start = (when) => {
+        Object.assign(tone, { type: oscillator.type, hertz: oscillator.frequency.value,
+                              at: performance.now(), when: when ?? this.currentTime });
+        record.tones.push(tone);
+        start(when);
+      };
+      oscillator.stop = (when) => {
+        if (when === undefined) {
+          tone.stoppedAt = performance.now();
+        } else {
+          tone.seconds = when - tone.when;
+        }
+        stop(when);
+      };
+      return oscillator;
+    }
+  };
+  window.addEventListener("keydown", (event) => {
+    record.keys.push({ key: event.key, prevented: event.defaultPrevented });
+  });
+}
+
+// A fresh page on the program's first screen, with the recorder in it.
+export async function openPage(browser, url, viewport = { width: 1200, height: 800 }) {
+  const page = await browser.newPage();
+  const requests = [];
+  page.on("request", (request) => requests.push(request.url()));
+  await page.setViewport(viewport);
+  await page.emulateMediaFeatures([{ name: "prefers-reduced-motion", value: "reduce" }]);
+  await page.evaluateOnNewDocument(watchThePage);
+  await page.goto(url);
+  await settle(page);
+  return { page, requests };
+}
+
+// Waits until the program waits for a key with none left to take, or has ended.
+export async function settle(page) {
+  await page.waitForFunction(() => {
+    const state = document.getElementById("screen").dataset.state;
+    return state === "waiting" || state === "ended";
+  }, { timeout: 10_000 });
+}
+
+// "Control+End": hold the modifiers, press the key, let go.
+export async function press(page, chord) {
+  const keys = chord.split("+");
+  const key = keys.pop();
+  for (const modifier of keys) await page.keyboard.down(modifier);
+  await page.keyboard.press(key);
+  for (const modifier of keys.reverse()) await page.keyboard.up(modifier);
+}
+
+export async function play(page, steps) {
+  for (const step of steps) {
+    if (step.text !== undefined) {
+      await page.keyboard.type(step.text);
+    } else {
+      await press(page, step.press);
+    }
+  }
+  await settle(page);
+}

@@ -1,0 +1,228 @@
+// The web page in a real browser against the in-memory machine: for each case the same keys,
+// then the same screen cell for cell (glyph, colours, blink), the same cursor (cell, shape,
+// colour), the same ending status and the same tones (type, frequency, length, order, and
+// each waiting for the one before it to end).
+//
+//   node page_test.mjs PAGE_DIR REFERENCE_JSON [SCREENSHOT_PNG]
+//
+// Exits 77 (skipped) when the web build, Chromium or puppeteer-core is missing, unless
+// GAINWISE_WEB_REQUIRED is set.
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import path from "node:path";
+import { after, before, test } from "node:test";
+
+import { launchBrowser, missingPiece, openPage, play, press, serveFolder, settle }
+  from "./browser.mjs";
+
+const [pageDir, referenceFile, screenshotFile] =
+  process.argv.slice(2).map((argument) => path.resolve(argument));
+const missing = missingPiece(pageDir);
+if (missing !== null) {
+  console.log(`browser tests skipped: ${missing}`);
+  process.exit(process.env.GAINWISE_WEB_REQUIRED ? 1 : 77);
+}
+const references = JSON.parse(readFileSync(referenceFile, "utf8"));
+const reference = (name) => references.find((c) => c.name === name);
+
+// The PC's 16 text colours as the page must show them.
+const palette = [
+  [0, 0, 0], [0, 0, 170], [0, 170, 0], [0, 170, 170], [170, 0, 0], [170, 0, 170],
+  [170, 85, 0], [170, 170, 170], [85, 85, 85], [85, 85, 255], [85, 255, 85], [85, 255, 255],
+  [255, 85, 85], [255, 85, 255], [255, 255, 85], [255, 255, 255],
+].map(([r, g, b]) => `rgb(${r}, ${g}, ${b})`);
+
+// What a cell with this attribute byte looks like.
+const looks = (attribute) =>
+  `${palette[attribute & 15]} on ${palette[(attribute >> 4) & 7]}${attribute & 128 ? " blinking" : ""}`;
+
+let chromium;
+let browser;
+let server;
+before(async () => {
+  server = await serveFolder(pageDir);
+  chromium = await launchBrowser();
+  browser = chromium.browser;
+});
+after(async () => {
+  await chromium?.close();
+  server?.close();
+});
+
+// The screen as the page shows it: each row's text, each cell's looks, the cursor.
+function readScreen() {
+  const screen = document.getElementById("screen");
+  const rows = [...screen.querySelectorAll(".row")];
+  const box = screen.getBoundingClientRect();
+  const cellWidth = box.width / 80;
+  const cellHeight = rows[0].getBoundingClientRect().height;
+  const looks = rows.map((row) => [...row.children].flatMap((span) => {
+    const style = getComputedStyle(span);
+    const look = `${style.color} on ${style.backgroundColor}` +
+                 (span.classList.contains("blink") ? " blinking" : "");
+    return Array.from(span.textContent, () => look);
+  }));
+  const cursor = document.getElementById("cursor");
+  const at = cursor.getBoundingClientRect();
+  return {
+    texts: rows.map((row) => row.textContent),
+    looks,
+    cursor: {
+      visible: !cursor.hidden && getComputedStyle(cursor).display !== "none",
+      column: (at.left - box.left) / cellWidth + 1,
+      top: (at.top - box.top) / cellHeight,
+      height: at.height / cellHeight,
+      width: at.width / cellWidth,
+      colour: getComputedStyle(cursor).backgroundColor,
+    },
+    state: screen.dataset.state,
+    status: screen.dataset.status,
+    end: document.getElementById("end").hidden ? null
+                                                : document.getElementById("end").innerText,
+  };
+}
+
+function expectScreen(shown, expected) {
+  const rows = expected.screen.rows;
+  for (let row = 0; row < rows.length; ++row) {
+    assert.equal(shown.texts[row], rows[row], `row ${row + 1}, shown:\n${shown.texts.join("\n")}`);
+    const wanted = expected.screen.attributes[row].map(looks);
+    assert.deepEqual(shown.looks[row], wanted, `the colours of row ${row + 1}`);
+  }
+  const cursor = expected.screen.cursor;
+  assert.equal(shown.cursor.visible, cursor.visible, "the cursor's visibility");
+  if (!cursor.visible) return;
+  // From its top scan line to the cell's last of 8: two lines in overwrite mode, four in insert.
+  const near = (a, b) => Math.abs(a - b) < 0.02;
+  assert.ok(near(shown.cursor.column, cursor.column), `cursor column ${shown.cursor.column}`);
+  assert.ok(near(shown.cursor.top, cursor.row - 1 + cursor.topLine / 8),
+            `cursor top ${shown.cursor.top}, row ${cursor.row}, top line ${cursor.topLine}`);
+  assert.ok(near(shown.cursor.height, (8 - cursor.topLine) / 8), `cursor ${shown.cursor.height}`);
+  assert.ok(near(shown.cursor.width, 1), "the cursor is one cell wide");
+  const under = expected.screen.attributes[cursor.row - 1][cursor.column - 1];
+  assert.equal(shown.cursor.colour, palette[under & 15], "the cursor takes its cell's colour");
+}
+
+// Each tone as the in-memory machine played it: the same frequency, length and order, and
+// never before the one before it has ended.
+function expectTones(played, expected) {
+  assert.deepEqual(played.map((t) => [t.type, t.hertz]),
+                   expected.map((t) => ["square", t.hertz]), "the tones in order");
+  for (let i = 0; i < expected.length; ++i) {
+    assert.ok(Math.abs(played[i].seconds - expected[i].seconds) < 1e-6,
+              `tone ${i + 1} lasts ${played[i].seconds} s`);
+    if (i === 0) continue;
+    const gap = (played[i].at - played[i - 1].at) / 1000;
+    const least = expected[i].start - expected[i - 1].start;
+    assert.ok(gap >= least - 0.002, `tone ${i + 1} starts ${gap} s after the one before`);
+  }
+}
+
+// Runs the body on a fresh page, which is closed whatever happens.
+async function onFreshPage(body, viewport) {
+  const { page, requests } = await openPage(browser, server.url, viewport);
+  try {
+    await body(page, requests);
+  } finally {
+    await page.close();
+  }
+}
+
+for (const expected of references) {
+  test(expected.name, async () => {
+    await onFreshPage(async (page, requests) => {
+      await play(page, expected.steps);
+      const shown = await page.evaluate(readScreen);
+      expectScreen(shown, expected);
+      if (expected.ended) {
+        assert.equal(shown.state, "ended");
+        assert.equal(shown.status, String(expected.status));
+        assert.match(shown.end, new RegExp(`status ${expected.status}\\b`));
+        assert.match(shown.end, /Start again/);
+      } else {
+        assert.equal(shown.state, "waiting");
+      }
+      const record = await page.evaluate(() => window.gainwiseRecord);
+      expectTones(record.tones, expected.tones);
+      const taken = record.keys.filter((k) => !["Control", "Shift", "Alt"].includes(k.key));
+      assert.ok(taken.every((k) => k.prevented), "the browser acts on none of the keys");
+      assert.ok(requests.every((url) => url.startsWith(server.url)), "requests stay in the folder");
+      if (screenshotFile && expected.name.startsWith("voltage")) {
+        await page.screenshot({ path: screenshotFile });
+      }
+    });
+  });
+}
+
+test("the speaker stays silent until the first key press", async () => {
+  await onFreshPage(async (page) => {
+    assert.equal(await page.evaluate(() => window.gainwiseRecord.contexts), 0);
+    await play(page, [{ press: "ArrowUp" }]);
+    const record = await page.evaluate(() => window.gainwiseRecord);
+    assert.equal(record.contexts, 1);
+    assert.deepEqual(record.tones.map((t) => t.hertz), [1000, 500]);
+  });
+});
+
+test("the break silences the bell at once", async () => {
+  await onFreshPage(async (page) => {
+    await play(page, [{ press: "Enter" }, { press: "Enter" }]);
+    await press(page, "Control+g");
+    await press(page, "Control+Pause");
+    await settle(page);
+    const record = await page.evaluate(() => window.gainwiseRecord);
+    assert.equal(record.tones.length, 1);
+    const bell = record.tones[0];
+    assert.equal(bell.hertz, 800);
+    assert.ok(bell.stoppedAt !== undefined && bell.stoppedAt - bell.at < bell.seconds * 1000,
+              "stopped before its end");
+    const shown = await page.evaluate(readScreen);
+    assert.equal(shown.status, "3");
+    assert.ok(shown.texts.some((row) => row.startsWith("*Break*")));
+  });
+});
+
+test("Ctrl-C copies a selection instead of breaking", async () => {
+  await onFreshPage(async (page) => {
+    await play(page, [{ press: "Enter" }, { press: "Enter" }]);
+    await page.evaluate(() => {
+      const row = document.querySelectorAll("#screen .row")[2];
+      window.getSelection().selectAllChildren(row);
+    });
+    const before = await page.evaluate(readScreen);
+    await press(page, "Control+c");
+    await settle(page);
+    const shown = await page.evaluate(readScreen);
+    assert.equal(shown.state, "waiting");
+    assert.deepEqual(shown.texts, before.texts);
+    const record = await page.evaluate(() => window.gainwiseRecord);
+    assert.deepEqual(record.keys.filter((k) => k.key === "c"), [{ key: "c", prevented: false }]);
+  });
+});
+
+test("the end offers to start again, and the run starts from its first screen", async () => {
+  await onFreshPage(async (page) => {
+    await play(page, reference("closing").steps);
+    await page.click("#again");
+    await settle(page);
+    const shown = await page.evaluate(readScreen);
+    expectScreen(shown, reference("title"));
+    assert.equal(shown.state, "waiting");
+    assert.equal(shown.end, null);
+  });
+});
+
+test("the screen keeps its 80 x 25 shape in any window", async () => {
+  await onFreshPage(async (page) => {
+    // The shape and whether it fits: in a tall narrow window, then in a low wide one.
+    const shape = () => page.evaluate(() => {
+      const box = document.getElementById("screen").getBoundingClientRect();
+      return [box.width / box.height, box.right <= innerWidth && box.bottom <= innerHeight];
+    });
+    const [tall, tallFits] = await shape();
+    await page.setViewport({ width: 1600, height: 500 });
+    const [wide, wideFits] = await shape();
+    assert.ok(tallFits && wideFits, "the screen fits the window");
+    assert.ok(Math.abs(tall - wide) < 0.01, `${tall} and ${wide}`);
+  }, { width: 640, height: 900 });
+});
