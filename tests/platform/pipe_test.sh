@@ -61,6 +61,7 @@ case $case in
   command-line)
     "$program" --help >"$TMPDIR/out" || fail "--help failed"
     grep -q "^Usage: gainwise" "$TMPDIR/out" || fail "--help has no usage"
+    [ "$("$program" -h)" = "$(cat "$TMPDIR/out")" ] || fail "-h is not --help"
     [ "$("$program" --version)" = "gainwise ${VERSION:-1.0.0}" ] || fail "--version: $("$program" --version)"
     for wrong in -x extra "--help --version" "--versio"; do
       status=0
