@@ -57,7 +57,7 @@ std::optional<std::string_view> nextLine(LineSource& source) {
 }
 
 void write(std::FILE* stream, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
+  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stream);
 }
 
 void printDecibels(std::FILE* out, Single decibels) {

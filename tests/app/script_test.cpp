@@ -126,7 +126,7 @@ struct TemporaryStream {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{std::tmpfile(), &std::fclose};
 
   explicit TemporaryStream(std::string_view text = {}) {
-    std::fwrite(text.data(), 1, text.size(), file.get());
+    if (!text.empty()) std::fwrite(text.data(), 1, text.size(), file.get());
     std::rewind(file.get());
   }
   std::string text() const {
