@@ -81,7 +81,8 @@ start() {
   wait_for_raw
 }
 
-ended() { [ -s "$run/status" ]; }
+# The modes after are noted last, after the exit status: both are there once they are.
+ended() { [ -s "$run/after" ]; }
 wait_for_end() { poll "the program ended" ended; }
 modes_kept() { cmp -s "$run/before" "$run/after"; }
 
