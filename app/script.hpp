@@ -19,10 +19,10 @@ namespace gainwise::app {
 
 // The exit statuses of a script.
 inline constexpr int scriptConverted = 0;
-inline constexpr int scriptWriteFailed = 1;  // a closed pipe or a full disk, as for the screens
-inline constexpr int scriptRefused = 2;      // a value that the input operation asks again for
-inline constexpr int scriptFaulted = 3;      // a run-time error, as the screens end with
-inline constexpr int scriptWrongArguments = 2;
+inline constexpr int scriptWriteFailed = 1;     // a closed pipe or a full disk, as for the screens
+inline constexpr int scriptRefused = 2;         // a value that the input operation asks again for
+inline constexpr int scriptWrongArguments = 2;  // as for any other wrong argument
+inline constexpr int scriptFaulted = 3;         // a run-time error, as the screens end with
 
 // "voltage", "current" or "power"; nullptr for any other word.
 const ConversionKind* conversionNamed(std::string_view name);
