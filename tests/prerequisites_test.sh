@@ -13,9 +13,11 @@ fail() {
 [ "$(grep -c '^sudo apt-get install -y ' README.md)" = 1 ] || fail "not one apt-get line in README.md"
 read -ra listed <<<"$(sed -n 's/^sudo apt-get install -y //p' README.md)"
 
-# The configure messages say "install the Debian package(s) NAME ..." up to a comma or a full stop.
-asked=$(grep -rhoE --include=CMakeLists.txt --exclude-dir=build 'install the Debian packages? [a-z0-9.+ -]+[a-z0-9]' . |
-  sed -E 's/^install the Debian packages? //' | tr ' ' '\n' | sort -u)
+# Configuring and the tests that skip name them as "install the Debian package(s) NAME ..." (up
+# to a comma or a full stop) or as "(Debian: NAME)".
+asked=$(grep -rhoE --include=CMakeLists.txt --include='*.sh' --exclude-dir=build \
+  'install the Debian packages? [a-z0-9.+ -]+[a-z0-9]|\(Debian: [a-z0-9.+-]+\)' . |
+  sed -E 's/^install the Debian packages? //; s/^\(Debian: //; s/\)$//' | tr ' ' '\n' | sort -u)
 [ -n "$asked" ] || fail "no configure message names a package"
 for package in $asked; do
   [[ " ${listed[*]} " == *" $package "* ]] || fail "$package is asked for but not on the README's line"
