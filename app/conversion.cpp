@@ -62,22 +62,21 @@ void askValues(const ConversionKind& kind) {
 // Each step is one Single operation, rounded before the next; the checks are the arithmetic's.
 // Only the ratio and its logarithm can fault: the logarithm of a positive Single lies within
 // +-89, so the steps after them stay far inside the range.
-void computeDecibels(const ConversionKind& kind) {
-  const Single ratio = divide(secondValue, firstValue, kind.places.ratio);
+Single computeDecibels(const ConversionKind& kind, Single second, Single first) {
+  const Single ratio = divide(second, first, kind.places.ratio);
   const Single ratioLog = naturalLog(ratio, kind.places.logarithm);
   // The logarithm of 10 is taken by the same routine every time, not kept as a constant.
   const Single tenLog = naturalLog(exactSingle(10));
   const Single quotient = divide(ratioLog, tenLog);
-  decibels = multiply(quotient, exactSingle(kind.multiplier));
+  return multiply(quotient, exactSingle(kind.multiplier));
 }
 
 // To hundredths, halfway cases upwards: x 100, + 0.5, floor, / 100.
-void roundDecibels() {
-  Single hundredths = multiply(decibels, exactSingle(100));
+Single roundToHundredths(Single value) {
+  Single hundredths = multiply(value, exactSingle(100));
   hundredths = add(hundredths, exactSingle(0.5));
   hundredths = floorInt(hundredths);
-  hundredths = divide(hundredths, exactSingle(100));
-  decibels = hundredths;
+  return divide(hundredths, exactSingle(100));
 }
 
 // The result sentence is issued in two runs that meet on the same row.
@@ -100,15 +99,20 @@ void printEqualityPart() {
 
 }  // namespace
 
+Single conversionDecibels(const ConversionKind& kind, Single second, Single first) {
+  return roundToHundredths(computeDecibels(kind, second, first));
+}
+
 void runConversion(const ConversionKind& kind) {
   printBlankRow();
   printSunHeadingRow(28, kind.heading);
   printBlankRow();
   askValues(kind);
   if (kind.extraBlankRow == ExtraBlankRow::beforeComputation) printBlankRow();
-  computeDecibels(kind);
+  // The rounding cannot fault (the decibels stay below 800 in size), so it may come before
+  // the power conversion's blank row: the screen shows the same.
+  decibels = conversionDecibels(kind, secondValue, firstValue);
   if (kind.extraBlankRow == ExtraBlankRow::afterComputation) printBlankRow();
-  roundDecibels();
   printBlankRow();
   printRatioPart(kind);
   printEqualityPart();

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/errors.hpp"
+#include "core/single.hpp"
 
 namespace gainwise::app {
 
@@ -34,6 +35,11 @@ struct ConversionKind {
 extern const ConversionKind voltageConversion;
 extern const ConversionKind currentConversion;
 extern const ConversionKind powerConversion;
+
+// The decibels of second over first, rounded to hundredths, step by step as the result row
+// shows them. Faults as the conversion does ("Division by zero", "Illegal function call",
+// "Overflow").
+Single conversionDecibels(const ConversionKind& kind, Single second, Single first);
 
 // Draws from the row below the menu's separator down to the result pause and returns after
 // Enter there, with the cursor at the start of the row below the pause.

@@ -15,8 +15,6 @@ namespace {
 
 using PendingValue = std::variant<Single, std::string>;
 
-enum class LineVerdict { accepted, rejected, overflow };
-
 // A typed line read from left to right; the position only moves forward.
 struct LineScan {
   std::string_view line;
@@ -107,16 +105,19 @@ std::string askForLine(std::string_view prompt, unsigned options) {
 
 }  // namespace
 
+LineVerdict assignFields(std::string_view line, std::span<const InputTarget> targets) {
+  std::vector<PendingValue> pending;
+  pending.reserve(targets.size());
+  const LineVerdict verdict = judgeLine(line, targets, pending);
+  if (verdict == LineVerdict::accepted) assignTargets(targets, pending);
+  return verdict;
+}
+
 void inputValues(std::string_view prompt, unsigned options, std::span<const InputTarget> targets) {
   for (;;) {
     const std::string line = askForLine(prompt, options);
-    std::vector<PendingValue> pending;
-    pending.reserve(targets.size());
-    const LineVerdict verdict = judgeLine(line, targets, pending);
-    if (verdict == LineVerdict::accepted) {
-      assignTargets(targets, pending);
-      return;
-    }
+    const LineVerdict verdict = assignFields(line, targets);
+    if (verdict == LineVerdict::accepted) return;
     if (verdict == LineVerdict::overflow) {
       putText("Overflow");
       endLine();

@@ -22,4 +22,10 @@ void inputValues(std::string_view prompt, unsigned options, std::span<const Inpu
 void inputValues(std::string_view prompt, unsigned options, Single& target);
 void inputValues(std::string_view prompt, unsigned options, std::string& target);
 
+enum class LineVerdict { accepted, rejected, overflow };
+
+// What the input operation does with a typed line, without the screen: split it into fields,
+// convert them, and assign every target only when the verdict is accepted.
+LineVerdict assignFields(std::string_view line, std::span<const InputTarget> targets);
+
 }  // namespace gainwise

@@ -11,20 +11,47 @@ namespace gainwise::posix {
 
 namespace {
 
-constexpr std::string_view usage = "Usage: gainwise [--help | --version]\n";
+constexpr std::string_view usage =
+    "Usage: gainwise [voltage|current|power [V2 V1] | -h | --help | --version]\n";
 
 constexpr std::string_view help =
     "gainwise: a decibel calculator for the text terminal.\n"
     "\n"
-    "Started without arguments, it shows its title and notice, then a menu: 1 Voltage,\n"
-    "2 Current, 3 Power, 4 End Program. Type two values and it prints their ratio in\n"
-    "decibels. It needs a terminal of at least 80 x 25; with input or output not a\n"
-    "terminal it reads keys from stdin and writes the screens as plain lines.\n"
+    "  gainwise                           the calculator, full-screen\n"
+    "  gainwise voltage|current|power V2 V1\n"
+    "                                     print the decibels of V2 over V1\n"
+    "  gainwise voltage|current|power     the same for each line V2,V1 of stdin\n"
     "\n"
-    "  --help     print this text and exit\n"
-    "  --version  print the version and exit\n"
+    "The calculator shows its title and a notice (Enter goes on), then a menu: 1 Voltage,\n"
+    "2 Current, 3 Power, 4 End Program. Type 1, 2 or 3 and Enter, then the second value (V2),\n"
+    "Enter, and the first value (V1), Enter: it shows 20 x log10(V2/V1) decibels for voltage\n"
+    "and current, 10 x log10(P2/P1) for power, rounded to hundredths. To quit, answer 4,\n"
+    "Enter, and Enter once more at the farewell; Ctrl-C breaks off at once.\n"
     "\n"
-    "Environment: NO_COLOR (non-empty: no colours), LC_ALL, LC_CTYPE, LANG (the glyphs).\n";
+    "Keys while typing: Left, Right and End move; Backspace and Del delete; Ins switches\n"
+    "between overwrite and insert; Esc erases the line, Ctrl-End the rest of it; Ctrl-Z\n"
+    "suspends. It needs a terminal of at least 80 x 25; with stdin or stdout not a terminal\n"
+    "it reads the keys from stdin and writes the screens as plain lines.\n"
+    "\n"
+    "In scripts the values are read as the calculator reads them (1.5E3, &H1F, blanks inside a\n"
+    "number) and the result is printed as it shows it: 'gainwise voltage 10 1' prints 20 and\n"
+    "'gainwise power 2 1' prints 3.01. On stdin, one pair a line with a comma between (2,1);\n"
+    "it stops at the first line that fails. Exit status: 0; 2 for a value that is not a\n"
+    "number; 3 for a run-time error (Division by zero, Illegal function call, Overflow).\n"
+    "\n"
+    "  -h, --help  print this text and exit\n"
+    "  --version   print the version and exit\n"
+    "\n"
+    "Environment: NO_COLOR (non-empty: no colours), LC_ALL, LC_CTYPE, LANG (the glyphs).\n"
+    "The manual: man gainwise (in the source tree: man ./docs/gainwise.1).\n";
+
+bool isHelp(std::string_view argument) {
+  return argument == "-h" || argument == "--help";
+}
+
+bool isOption(std::string_view argument) {
+  return isHelp(argument) || argument == "--version";
+}
 
 void print(std::FILE* stream, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stream);
@@ -40,9 +67,9 @@ int flushed(std::FILE* stream) {
 std::optional<int> handleCommandLine(int argc, char** argv) {
   if (argc <= 1) return std::nullopt;
   const std::string_view argument = argv[1];
-  if (argc == 2 && argument == "--help") {
-    print(stdout, help);
+  if (argc == 2 && isHelp(argument)) {
     print(stdout, usage);
+    print(stdout, help);
     return flushed(stdout);
   }
   if (argc == 2 && argument == "--version") {
@@ -51,7 +78,7 @@ std::optional<int> handleCommandLine(int argc, char** argv) {
   }
   // The first argument that is not an option, or the second of two options.
   std::string_view wrong = argv[argc > 2 ? 2 : 1];
-  if (argument != "--help" && argument != "--version") wrong = argument;
+  if (!isOption(argument)) wrong = argument;
   std::fprintf(stderr, "gainwise: unexpected argument '%.*s'\n", static_cast<int>(wrong.size()),
                wrong.data());
   print(stderr, usage);

@@ -2,6 +2,7 @@
 # The built program with stdin and stdout not a terminal: keys from the pipe, the screens as
 # plain lines, and the command line.
 #   pipe_test.sh <gainwise> <case> <directory of this script>
+# The scripting command line is checked here too: its result is the number of the result row.
 set -euo pipefail
 program=$1
 case=$2
@@ -11,6 +12,21 @@ fail() {
   exit 1
 }
 session=$'\n\n1\n10\n1\n\n4\n\n'
+
+# A value that is not zero, typed in one of the forms the input operation reads; $1 its sign.
+typed_value() {
+  local sign=$1 whole=$((RANDOM % 3000 + 1)) digits=$((RANDOM % 1000))
+  case $((RANDOM % 8)) in
+    0) echo "$sign$whole" ;;
+    1) echo "$sign$((RANDOM % 100)).$digits$((RANDOM % 9 + 1))" ;;
+    2) echo "$sign$whole.${digits}E$((RANDOM % 19 - 9))" ;;
+    3) echo "$sign${whole}d-$((RANDOM % 6))" ;;
+    4) echo "$sign$whole.$digits!" ;;
+    5) echo "$sign${whole:0:1} ${whole:1}.$digits#" ;; # blanks inside a number
+    6) echo "$sign.0$((RANDOM % 999 + 1))" ;;
+    *) [ -z "$sign" ] && printf '&H%X\n' "$whole" || echo "$sign$whole" ;;
+  esac
+}
 TMPDIR=$(mktemp -d)
 trap 'rm -rf "$TMPDIR"' EXIT
 
@@ -45,6 +61,7 @@ case $case in
   command-line)
     "$program" --help >"$TMPDIR/out" || fail "--help failed"
     grep -q "^Usage: gainwise" "$TMPDIR/out" || fail "--help has no usage"
+    [ "$("$program" -h)" = "$(cat "$TMPDIR/out")" ] || fail "-h is not --help"
     [ "$("$program" --version)" = "gainwise ${VERSION:-1.0.0}" ] || fail "--version: $("$program" --version)"
     for wrong in -x extra "--help --version" "--versio"; do
       status=0
@@ -96,6 +113,66 @@ case $case in
     status=0
     wait "$pid" || status=$?
     [ "$status" = 143 ] || fail "exit status $status, not 143"
+    ;;
+  script-statuses)
+    # Each row: the arguments, the exit status, and what stdout and stderr say.
+    while IFS='|' read -r kind second first status out err; do
+      code=0
+      "$program" $kind ${second:+"$second"} ${first:+"$first"} >"$TMPDIR/out" 2>"$TMPDIR/err" </dev/null || code=$?
+      [ "$code" = "$status" ] || fail "$kind $second $first: exit status $code, not $status"
+      [ "$(cat "$TMPDIR/out")" = "$out" ] || fail "$kind $second $first: stdout '$(cat "$TMPDIR/out")'"
+      [ "$(head -n 1 "$TMPDIR/err")" = "$err" ] || fail "$kind $second $first: stderr '$(cat "$TMPDIR/err")'"
+    done <<'TABLE'
+voltage|10|1|0|20|
+power|2|1|0|3.01|
+current|1 0|&H64|0|-20|
+voltage|2,1|1|2||gainwise: not a number: '2,1'
+voltage|1E39|1|2||gainwise: number out of range: '1E39'
+voltage|1|0|3||gainwise: Division by zero
+power|-1|1|3||gainwise: Illegal function call
+power|1E30|1E-30|3||gainwise: Overflow
+power|1||2||gainwise: power takes two values, V2 and V1, or none to read V2,V1 lines from stdin
+TABLE
+    code=0
+    printf '10,1\r\n2,1\n1,0\n3,1\n' | "$program" voltage >"$TMPDIR/out" 2>"$TMPDIR/err" || code=$?
+    [ "$code" = 3 ] || fail "pairs: exit status $code, not 3"
+    [ "$(cat "$TMPDIR/out")" = $'20\n6.02' ] || fail "pairs: stdout '$(cat "$TMPDIR/out")'"
+    [ "$(cat "$TMPDIR/err")" = "gainwise: line 3: Division by zero" ] || fail "pairs: $(cat "$TMPDIR/err")"
+    ;;
+  script-random-pairs)
+    # Random pairs in the forms a person types, each converted once on the screens (one session
+    # through the pipe) and once by the scripting command line, in both of its forms.
+    seed=${SEED:-$$}
+    RANDOM=$seed
+    echo "random pairs from SEED=$seed" >&2
+    kinds=(voltage current power)
+    printf '\n\n' >"$TMPDIR/keys"
+    : >"$TMPDIR/scripted"
+    for kind in "${kinds[@]}"; do : >"$TMPDIR/pairs-$kind"; done
+    for _ in $(seq 300); do
+      choice=$((RANDOM % 3))
+      kind=${kinds[choice]}
+      # Both values of one sign, so that the ratio has a logarithm.
+      sign=""
+      [ $((RANDOM % 4)) = 0 ] && sign=-
+      second=$(typed_value "$sign")
+      first=$(typed_value "$sign")
+      printf '%s\n%s\n%s\n\n' $((choice + 1)) "$second" "$first" >>"$TMPDIR/keys"
+      printf '%s,%s\n' "$second" "$first" >>"$TMPDIR/pairs-$kind"
+      echo "$kind $("$program" "$kind" "$second" "$first")" >>"$TMPDIR/scripted" ||
+        fail "$kind '$second' '$first': exit status $?"
+    done
+    printf '4\n\n' >>"$TMPDIR/keys"
+    LC_ALL=C.UTF-8 "$program" <"$TMPDIR/keys" >"$TMPDIR/out" || fail "the session: exit status $?"
+    # The number after "is Equal to", also where the result row runs onto the next row.
+    tr '\n' ' ' <"$TMPDIR/out" | grep -o 'is Equal to  *[^ ]*' | awk '{ print $4 }' >"$TMPDIR/shown"
+    [ "$(wc -l <"$TMPDIR/shown")" = 300 ] || fail "$(wc -l <"$TMPDIR/shown") result rows, not 300"
+    cut -d' ' -f2 "$TMPDIR/scripted" | diff -u "$TMPDIR/shown" - || fail "a result differs"
+    for kind in "${kinds[@]}"; do
+      "$program" "$kind" <"$TMPDIR/pairs-$kind" >"$TMPDIR/lines-$kind" || fail "$kind from stdin: exit status $?"
+      grep "^$kind " "$TMPDIR/scripted" | cut -d' ' -f2 | diff -u - "$TMPDIR/lines-$kind" ||
+        fail "$kind from stdin differs"
+    done
     ;;
   *)
     fail "no such case"

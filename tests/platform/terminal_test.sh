@@ -6,78 +6,13 @@
 set -euo pipefail
 program=$1
 case=$2
-command -v tmux >/dev/null || exit 77
+label=$case
+prefix=gainwise-test
+source "$(dirname "$0")/tmux_session.sh"
 
-work=$(mktemp -d)
-server="gainwise-test-$$-$case"
-tm() { tmux -L "$server" -f /dev/null "$@"; }
-cleanup() {
-  tm kill-server 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL ($case): $*" >&2
-  echo "--- screen:" >&2
-  tm capture-pane -p >&2 || true
-  exit 1
-}
-
-# Starts the program in a pane; the shell around it notes the modes before and after, the exit
-# status, and then prints NEXT where its next line would go. $1: how stdout is redirected.
-launch() {
-  local redirect=${1:-}
-  cat >"$work/run" <<RUN
-stty -g >"$work/before"
-LC_ALL=C.UTF-8 ${GAINWISE_ENV:-} "$program" $redirect
-echo \$? >"$work/status"
-stty -g >"$work/after"
-printf NEXT
-sleep 600
-RUN
-  tm new-session -d -x 80 -y 25 "sh $work/run"
-}
-
-# As launch, and waits until the title screen stands and the terminal is raw.
-start() {
-  launch "$@"
-  wait_for "Gainwise Power"
-  wait_for_raw
-}
-
-# Keys sent before the program has taken the terminal would be cooked by the line discipline.
-wait_for_raw() {
-  for _ in $(seq 200); do
-    stty -a -F "$(tm display -p '#{pane_tty}')" 2>/dev/null | grep -q -- '-icanon' && return 0
-    sleep 0.05
-  done
-  fail "the terminal never went raw"
-}
-
-screen() { tm capture-pane -p; }
-row() { screen | sed -n "${1}p"; }
-cursor() { tm display -p '#{cursor_y} #{cursor_x} #{cursor_flag}'; }
-program_pid() { ps -o pid= --ppid "$(tm display -p '#{pane_pid}')" | head -n 1 | tr -d ' '; }
 keys() {
   tm send-keys "$@"
   sleep 0.15 # more than the Esc wait, so that keys sent apart arrive apart
-}
-
-wait_for() {
-  for _ in $(seq 200); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.05
-  done
-  fail "never showed: $1"
-}
-
-wait_for_end() {
-  for _ in $(seq 200); do
-    [ -s "$work/status" ] && return 0
-    sleep 0.05
-  done
-  fail "the program did not end"
 }
 
 # The modes are those found at start, and the shell's next line (after what the shell itself
@@ -86,8 +21,8 @@ expect_handed_back() {
   local status=$1 last_row=$2 last_text=$3 shell_says=${4:-}
   wait_for_end
   wait_for NEXT
-  [ "$(cat "$work/status")" = "$status" ] || fail "exit status $(cat "$work/status"), not $status"
-  cmp -s "$work/before" "$work/after" || fail "modes changed: $(cat "$work/before") / $(cat "$work/after")"
+  [ "$(cat "$run/status")" = "$status" ] || fail "exit status $(cat "$run/status"), not $status"
+  modes_kept || fail "modes changed: $(cat "$run/before") / $(cat "$run/after")"
   [ "$(row "$last_row")" = "$last_text" ] || fail "row $last_row is '$(row "$last_row")'"
   local next=$((last_row + 1))
   if [ -n "$shell_says" ]; then
@@ -97,11 +32,9 @@ expect_handed_back() {
   [ "$(row "$next")" = NEXT ] || fail "the shell's line is not on row $next"
 }
 
-pause_reply() { row 24 | sed 's/^To Continue Press <ENTER>\. ?//; s/^ //'; }
-
 case $case in
   title)
-    start
+    start "$case"
     tm capture-pane -p -e | head -n 1 | grep -qF $'\e[32m\e[40m╔═══' || fail "row 1 is not green on black"
     [ "$(row 1)" = "╔$(printf '═%.0s' $(seq 77))╗" ] || fail "row 1: $(row 1)"
     [ "$(cursor)" = "23 29 1" ] || fail "cursor at $(cursor), not on the pause prompt"
@@ -109,7 +42,7 @@ case $case in
     wait_for "☼ Thank You Enjoy! ☼"
     ;;
   conversion)
-    start
+    start "$case"
     keys Enter; keys Enter; keys 1 Enter; keys 10 Enter; keys 1 Enter
     wait_for "is Equal to"
     [ "$(row 17)" = "║               The  Voltage Ratio  10 / 1 is Equal to  20  DB.               ║" ] ||
@@ -120,7 +53,7 @@ case $case in
       fail "the last screen is gone"
     ;;
   editor-keys)
-    start
+    start "$case"
     # Each row: the keys as tmux sends them, and the reply they leave on the pause prompt.
     while IFS='|' read -r sent expected; do
       for key in $sent; do keys "$key"; done
@@ -139,18 +72,18 @@ a b Left Right Right c|abc
 TABLE
     ;;
   ctrl-c)
-    start
+    start "$case"
     keys 1 2 C-c
     expect_handed_back 3 23 "*Break*"
     [ "$(row 22)" = "To Continue Press <ENTER>. ? 12" ] || fail "row 22: $(row 22)"
     ;;
   sigint)
-    start
+    start "$case"
     kill -INT "$(program_pid)"
     expect_handed_back 3 23 "*Break*"
     ;;
   sigterm | sighup)
-    start
+    start "$case"
     signal=${case#sig}
     kill -"${signal^^}" "$(program_pid)"
     status=$((128 + $(kill -l "${signal^^}")))
@@ -163,15 +96,15 @@ TABLE
     # SIGABRT stands for the crashes; SIGUSR1 for every other signal that ends a process.
     signal=ABRT
     [ "$case" = other-fatal-signal ] && signal=USR1
-    start
+    start "$case"
     kill -"$signal" "$(program_pid)"
     wait_for_end
     status=$((128 + $(kill -l "$signal")))
-    [ "$(cat "$work/status")" = "$status" ] || fail "exit status $(cat "$work/status"), not $status"
-    cmp -s "$work/before" "$work/after" || fail "modes changed"
+    [ "$(cat "$run/status")" = "$status" ] || fail "exit status $(cat "$run/status"), not $status"
+    modes_kept || fail "modes changed"
     ;;
   resize)
-    start
+    start "$case"
     keys a b
     tm resize-window -x 100 -y 30
     sleep 0.3
@@ -188,9 +121,10 @@ TABLE
     ;;
   suspend)
     # Suspending needs a shell with job control, as a person has.
+    new_server "$case"
     tm new-session -d -x 80 -y 25 "env PS1='$ ' bash --norc --noprofile -i"
     sleep 0.3
-    tm send-keys "stty -g >$work/before; LC_ALL=C.UTF-8 $program" Enter
+    tm send-keys "stty -g >$run/before; LC_ALL=C.UTF-8 $program" Enter
     wait_for "Gainwise Power"
     wait_for_raw
     keys C-z
@@ -204,37 +138,37 @@ TABLE
     keys C-c
     wait_for "*Break*"
     # A list stopped half-way is not resumed by fg, so the shell is asked afresh.
-    tm send-keys "stty -g >$work/after" Enter
-    for _ in $(seq 100); do [ -s "$work/after" ] && break; sleep 0.05; done
-    cmp -s "$work/before" "$work/after" || fail "modes changed"
+    tm send-keys "stty -g >$run/after" Enter
+    for _ in $(seq 100); do [ -s "$run/after" ] && break; sleep 0.05; done
+    modes_kept || fail "modes changed"
     ;;
   fault)
-    start
+    start "$case"
     keys Enter; keys Enter; keys 1 Enter; keys 10 Enter; keys 0 Enter
     wait_for "Division by zero at address"
     expect_handed_back 3 18 ""
     row 17 | grep -q "^Division by zero at address 1F4A:[0-9A-F]\{4\}$" || fail "report: $(row 17)"
     ;;
   no-colour)
-    GAINWISE_ENV="NO_COLOR=1" start
+    GAINWISE_ENV="NO_COLOR=1" start "$case"
     ! tm capture-pane -p -e | grep -q $'\e\[3[0-7]m' || fail "colours were sent"
     ;;
   full-output)
-    launch ">/dev/full"
+    launch "$case" ">/dev/full"
     wait_for_raw
     keys Enter
     wait_for_end
-    [ "$(cat "$work/status")" = 1 ] || fail "exit status $(cat "$work/status"), not 1"
-    cmp -s "$work/before" "$work/after" || fail "modes changed"
+    [ "$(cat "$run/status")" = 1 ] || fail "exit status $(cat "$run/status"), not 1"
+    modes_kept || fail "modes changed"
     ;;
   closed-pipe)
-    launch "| head -n 1 >$work/first"
+    launch "$case" "| head -n 1 >$work/$case/first"
     wait_for_raw
     keys Enter
     keys Enter
     wait_for_end
-    cmp -s "$work/before" "$work/after" || fail "modes changed"
-    [ "$(cat "$work/first")" = "╔$(printf '═%.0s' $(seq 77))╗" ] || fail "first line: $(cat "$work/first")"
+    modes_kept || fail "modes changed"
+    [ "$(cat "$run/first")" = "╔$(printf '═%.0s' $(seq 77))╗" ] || fail "first line: $(cat "$run/first")"
     ;;
   *)
     fail "no such case"

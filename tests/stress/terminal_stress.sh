@@ -7,64 +7,9 @@ set -euo pipefail
 program=$1
 case=$2
 moment=${3:-}
-command -v tmux >/dev/null || exit 77
-
-work=$(mktemp -d)
-servers=()
-cleanup() {
-  for server in "${servers[@]}"; do tmux -L "$server" kill-server 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-server=""
-tm() { tmux -L "$server" -f /dev/null "$@"; }
-
-fail() {
-  echo "FAIL ($case $moment): $*" >&2
-  echo "--- screen:" >&2
-  tm capture-pane -p >&2 || true
-  exit 1
-}
-
-# poll <what> <command...>: up to 15 s, for loaded machines.
-poll() {
-  local what=$1
-  shift
-  for _ in $(seq 300); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  fail "never: $what"
-}
-
-screen() { tm capture-pane -p; }
-shows() { screen | grep -qF -- "$1"; }
-is_raw() { stty -a -F "$(tm display -p '#{pane_tty}')" 2>/dev/null | grep -q -- '-icanon'; }
-program_pid() { ps -o pid= --ppid "$(tm display -p '#{pane_pid}')" | head -n 1 | tr -d ' '; }
-row() { screen | sed -n "${1}p"; }
-
-# Starts the program on its own server ($1 names it); the shell around it notes the modes
-# before and after and the exit status, then prints NEXT where its next line goes.
-start() {
-  server="gainwise-stress-$$-$1"
-  servers+=("$server")
-  mkdir -p "$work/$1"
-  cat >"$work/$1/run" <<RUN
-stty -g >"$work/$1/before"
-LC_ALL=C.UTF-8 "$program"
-echo \$? >"$work/$1/status"
-stty -g >"$work/$1/after"
-printf NEXT
-sleep 600
-RUN
-  tm new-session -d -x 80 -y 25 "sh $work/$1/run"
-  poll "the title screen" shows "Gainwise Power"
-  poll "raw mode" is_raw
-}
-
-# The typed reply on the title screen's pause prompt.
-pause_reply() { row 24 | sed 's/^To Continue Press <ENTER>\. ?//; s/^ //'; }
-reply_is() { [ "$(pause_reply)" = "$1" ]; }
+label="$case $moment"
+prefix=gainwise-stress
+source "$(dirname "$0")/../platform/tmux_session.sh"
 
 case $case in
   resize)
@@ -86,9 +31,8 @@ case $case in
     done
     tm resize-window -x 80 -y 25
     poll "the reply after the resizes" reply_is "$expected"
-    poll "the whole screen repainted" test "$(screen)" = "$still"
-    [ "$(tm display -p '#{cursor_y} #{cursor_x} #{cursor_flag}')" = "23 $((29 + ${#expected})) 1" ] ||
-      fail "cursor at $(tm display -p '#{cursor_y} #{cursor_x} #{cursor_flag}')"
+    poll "the whole screen repainted" screen_is "$still"
+    [ "$(cursor)" = "23 $((29 + ${#expected})) 1" ] || fail "cursor at $(cursor)"
     # Still alive and answering: the next screen comes up.
     tm send-keys Enter
     poll "the notice screen" shows "Thank You Enjoy!"
@@ -117,15 +61,15 @@ case $case in
       *) fail "no such moment" ;;
     esac
     kill -"${case^^}" "$(program_pid)"
-    poll "the end" test -s "$work/run/status"
+    wait_for_end
     poll "the shell's next line" shows NEXT
     case $case in
       int) status=3 says="*Break*" ;;
       term) status=143 says=Terminated ;;
       hup) status=129 says=Hangup ;;
     esac
-    [ "$(cat "$work/run/status")" = "$status" ] || fail "exit status $(cat "$work/run/status"), not $status"
-    cmp -s "$work/run/before" "$work/run/after" || fail "modes changed"
+    [ "$(cat "$run/status")" = "$status" ] || fail "exit status $(cat "$run/status"), not $status"
+    modes_kept || fail "modes changed"
     # A sane screen: the frame still stands, the program's last row, then what the break or
     # the shell says, then the shell's line at column 1, in the terminal's own colours.
     next=$(screen | grep -n '^NEXT' | cut -d: -f1)

@@ -1,0 +1,200 @@
+#include "app/script.hpp"
+
+#include <array>
+#include <cstring>
+#include <string>
+
+namespace gainwise::app {
+
+namespace {
+
+// Lines of a stream, each without its LF and without the CR of a CR LF, read through a buffer
+// of fixed size: memory stays flat however many lines come. Only a line that runs past the
+// end of the buffer is copied.
+struct LineSource {
+  std::FILE* stream = nullptr;
+  std::array<char, 1 << 16> buffer{};
+  std::size_t start = 0;
+  std::size_t end = 0;
+  std::string carried;
+};
+
+bool refill(LineSource& source) {
+  source.start = 0;
+  source.end = std::fread(source.buffer.data(), 1, source.buffer.size(), source.stream);
+  return source.end > 0;
+}
+
+std::string_view withoutCr(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+// The next line, valid until the next call; nullopt at the end of the stream.
+std::optional<std::string_view> nextLine(LineSource& source) {
+  source.carried.clear();
+  bool carrying = false;
+  for (;;) {
+    if (source.start == source.end && !refill(source)) {
+      if (!carrying) return std::nullopt;
+      return withoutCr(source.carried);
+    }
+    const char* const first = source.buffer.data() + source.start;
+    const std::size_t left = source.end - source.start;
+    const void* const lineFeed = std::memchr(first, '\n', left);
+    if (lineFeed == nullptr) {
+      source.carried.append(first, left);
+      carrying = true;
+      source.start = source.end;
+      continue;
+    }
+    const auto length = static_cast<std::size_t>(static_cast<const char*>(lineFeed) - first);
+    source.start += length + 1;
+    if (!carrying) return withoutCr({first, length});
+    source.carried.append(first, length);
+    return withoutCr(source.carried);
+  }
+}
+
+void write(std::FILE* stream, std::string_view text) {
+  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+void printDecibels(std::FILE* out, Single decibels) {
+  write(out, scriptNumber(decibels).view());
+  write(out, "\n");
+}
+
+// "gainwise: [line N: ]what: 'text'": the refused text as it was given.
+void reportRefused(std::FILE* err, std::string_view where, LineVerdict verdict,
+                   std::string_view refusedAs, std::string_view text) {
+  write(err, "gainwise: ");
+  write(err, where);
+  write(err, verdict == LineVerdict::overflow ? "number out of range" : refusedAs);
+  write(err, ": '");
+  write(err, text);
+  write(err, "'\n");
+}
+
+void reportFault(std::FILE* err, std::string_view where, RuntimeError error) {
+  write(err, "gainwise: ");
+  write(err, where);
+  write(err, runtimeErrorMessage(error));
+  write(err, "\n");
+}
+
+// Everything written, or the status of a failed write.
+int finished(std::FILE* out, int status) {
+  return std::fflush(out) == 0 && std::ferror(out) == 0 ? status : scriptWriteFailed;
+}
+
+int convertArguments(const ConversionKind& kind, std::string_view secondText,
+                     std::string_view firstText, std::FILE* out, std::FILE* err) {
+  Single second;
+  Single first;
+  for (const auto& [text, value] : {std::pair{secondText, &second}, {firstText, &first}}) {
+    const LineVerdict verdict = readValue(text, *value);
+    if (verdict != LineVerdict::accepted) {
+      reportRefused(err, "", verdict, "not a number", text);
+      return scriptRefused;
+    }
+  }
+  const ScriptedDecibels result = scriptedDecibels(kind, second, first);
+  if (result.status == scriptFaulted) {
+    reportFault(err, "", result.error);
+    return scriptFaulted;
+  }
+  printDecibels(out, result.decibels);
+  return finished(out, scriptConverted);
+}
+
+// "line N: ", for the report of the line that stops the script.
+std::string lineNumbered(unsigned long number) {
+  return "line " + std::to_string(number) + ": ";
+}
+
+// One result a line, up to the end of the input or the first line that fails. The results
+// before a failing line reach the reader before the report of that line.
+int convertLines(const ConversionKind& kind, std::FILE* in, std::FILE* out, std::FILE* err) {
+  LineSource source;
+  source.stream = in;
+  for (unsigned long number = 1;; ++number) {
+    const std::optional<std::string_view> line = nextLine(source);
+    if (!line) return finished(out, scriptConverted);
+    Single second;
+    Single first;
+    const LineVerdict verdict = readPair(*line, second, first);
+    if (verdict != LineVerdict::accepted) {
+      const int status = finished(out, scriptRefused);
+      reportRefused(err, lineNumbered(number), verdict, "not two numbers V2,V1", *line);
+      return status;
+    }
+    const ScriptedDecibels result = scriptedDecibels(kind, second, first);
+    if (result.status == scriptFaulted) {
+      const int status = finished(out, scriptFaulted);
+      reportFault(err, lineNumbered(number), result.error);
+      return status;
+    }
+    printDecibels(out, result.decibels);
+    if (std::ferror(out) != 0) return scriptWriteFailed;
+  }
+}
+
+void printUsage(std::FILE* err, std::string_view name) {
+  write(err, "gainwise: ");
+  write(err, name);
+  write(err, " takes two values, V2 and V1, or none to read V2,V1 lines from stdin\n");
+  write(err, "Usage: gainwise voltage|current|power [V2 V1]\n");
+}
+
+}  // namespace
+
+const ConversionKind* conversionNamed(std::string_view name) {
+  if (name == "voltage") return &voltageConversion;
+  if (name == "current") return &currentConversion;
+  if (name == "power") return &powerConversion;
+  return nullptr;
+}
+
+LineVerdict readValue(std::string_view reply, Single& value) {
+  const std::array<InputTarget, 1> targets{&value};
+  return assignFields(reply, targets);
+}
+
+LineVerdict readPair(std::string_view line, Single& second, Single& first) {
+  const std::array<InputTarget, 2> targets{&second, &first};
+  return assignFields(line, targets);
+}
+
+ScriptedDecibels scriptedDecibels(const ConversionKind& kind, Single second, Single first) {
+  ScriptedDecibels result;
+  try {
+    result.decibels = conversionDecibels(kind, second, first);
+  } catch (const RuntimeFault& fault) {
+    result.status = scriptFaulted;
+    result.error = fault.error;
+  }
+  return result;
+}
+
+NumberText scriptNumber(Single value) {
+  NumberText text = formatNumber(value);
+  if (text.length > 0 && text.chars[0] == ' ') {
+    std::memmove(text.chars.data(), text.chars.data() + 1, text.length - 1u);
+    --text.length;
+  }
+  return text;
+}
+
+std::optional<int> runScriptCommand(int argc, char** argv, std::FILE* in, std::FILE* out,
+                                    std::FILE* err) {
+  if (argc < 2) return std::nullopt;
+  const ConversionKind* const kind = conversionNamed(argv[1]);
+  if (kind == nullptr) return std::nullopt;
+  if (argc == 2) return convertLines(*kind, in, out, err);
+  if (argc == 4) return convertArguments(*kind, argv[2], argv[3], out, err);
+  printUsage(err, argv[1]);
+  return scriptWrongArguments;
+}
+
+}  // namespace gainwise::app

@@ -1,0 +1,230 @@
+// The scripting command line: its values read as the input operation reads replies, its
+// results the numbers of the result row, its errors and exit statuses.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/script.hpp"
+#include "tests/app/converter_run.hpp"
+
+namespace gainwise::testing {
+namespace {
+
+// The number after "is Equal to" on the screen the conversion pauses on.
+std::string resultRowNumber(std::string_view menuAnswer, std::string_view second,
+                            std::string_view first) {
+  const ConverterRun run =
+      runConverterWith(std::string(pastTitleAndNotice) + std::string(menuAnswer) + "\r" +
+                       std::string(second) + "\r" + std::string(first) + "\r");
+  const std::string picture = pictureOf(run.waiting);
+  constexpr std::string_view lead = "is Equal to ";
+  const std::size_t at = picture.find(lead);
+  if (at == std::string::npos) return "(no result row)";
+  const std::size_t start = picture.find_first_not_of(' ', at + lead.size());
+  return picture.substr(start, picture.find(' ', start) - start);
+}
+
+TEST(ScriptedDecibels, AreTheNumbersOfTheResultRow) {
+  struct Case {
+    const char* kind;
+    const char* menuAnswer;
+    const char* second;
+    const char* first;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"voltage", "1", "10", "1", "20"},        {"current", "2", "1", "10", "-20"},
+      {"power", "3", "2", "1", "3.01"},         {"voltage", "1", "2", "1", "6.02"},
+      {"voltage", "1", "-10", "-1", "20"},      {"power", "3", "1E-15", "1E15", "-300"},
+      {"current", "2", "&H1F", "&O7", "12.93"}, {"voltage", "1", "1 2 3", "4!", "29.76"},
+      {"power", "3", "3D2", " .5# ", "27.78"},  {"voltage", "1", "7", "7", "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " " + c.second + " " + c.first);
+    Single second;
+    Single first;
+    ASSERT_EQ(app::readValue(c.second, second), LineVerdict::accepted);
+    ASSERT_EQ(app::readValue(c.first, first), LineVerdict::accepted);
+    const app::ScriptedDecibels result =
+        app::scriptedDecibels(*app::conversionNamed(c.kind), second, first);
+    ASSERT_EQ(result.status, app::scriptConverted);
+    EXPECT_EQ(app::scriptNumber(result.decibels).view(), std::string_view(c.printed));
+    EXPECT_EQ(resultRowNumber(c.menuAnswer, c.second, c.first), c.printed);
+  }
+}
+
+TEST(ScriptedDecibels, RunTimeErrorsOfTheConversion) {
+  struct Case {
+    const char* second;
+    const char* first;
+    RuntimeError error;
+  };
+  const Case cases[] = {
+      {"1", "0", divisionByZero},
+      {"0", "1", illegalFunctionCall},
+      {"-2", "1", illegalFunctionCall},
+      {"1E30", "1E-30", overflowError},
+      {"1E-30", "1E30", illegalFunctionCall},  // the ratio is below the range: zero
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.second) + "/" + c.first);
+    Single second;
+    Single first;
+    ASSERT_EQ(app::readValue(c.second, second), LineVerdict::accepted);
+    ASSERT_EQ(app::readValue(c.first, first), LineVerdict::accepted);
+    const app::ScriptedDecibels result =
+        app::scriptedDecibels(app::voltageConversion, second, first);
+    EXPECT_EQ(result.status, app::scriptFaulted);
+    EXPECT_EQ(result.error, c.error);
+  }
+}
+
+TEST(ScriptFields, AreTheInputOperationsFieldRules) {
+  struct Case {
+    const char* line;
+    LineVerdict verdict;
+    double second;
+    double first;
+  };
+  const Case pairs[] = {
+      {"2,1", LineVerdict::accepted, 2, 1},
+      {"  -1.5e2 , 2  ", LineVerdict::accepted, -150, 2},
+      {"1 2 3,4", LineVerdict::accepted, 123, 4},  // blanks inside a number
+      {",", LineVerdict::accepted, 0, 0},          // empty fields are zeros
+      {"2 1", LineVerdict::rejected, 0, 0},        // a blank does not separate two values
+      {"2", LineVerdict::rejected, 0, 0},
+      {"", LineVerdict::rejected, 0, 0},
+      {"2,1,0", LineVerdict::rejected, 0, 0},
+      {"12abc,1", LineVerdict::rejected, 0, 0},
+      {"1E39,1", LineVerdict::overflow, 0, 0},
+  };
+  for (const Case& c : pairs) {
+    SCOPED_TRACE(c.line);
+    Single second = exactSingle(-7);
+    Single first = exactSingle(-7);
+    ASSERT_EQ(app::readPair(c.line, second, first), c.verdict);
+    // Nothing is assigned unless the whole line is accepted.
+    const bool accepted = c.verdict == LineVerdict::accepted;
+    EXPECT_EQ(toDouble(second), accepted ? c.second : -7);
+    EXPECT_EQ(toDouble(first), accepted ? c.first : -7);
+  }
+  Single value;
+  EXPECT_EQ(app::readValue("2,1", value), LineVerdict::rejected);
+  EXPECT_EQ(app::readValue("", value), LineVerdict::accepted);
+}
+
+TEST(ScriptNumber, IsTheNumberFormatWithoutTheSignBlank) {
+  for (const char* text : {"20", "-6.02", "0", "1E+20", "-1.234567E-08", ".5"}) {
+    Single value;
+    ASSERT_EQ(app::readValue(text, value), LineVerdict::accepted);
+    EXPECT_EQ(app::scriptNumber(value).view(), text);
+  }
+}
+
+// A stream in a temporary file that goes when it is closed, whatever ends the test.
+struct TemporaryStream {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file{std::tmpfile(), &std::fclose};
+
+  explicit TemporaryStream(std::string_view text = {}) {
+    if (!text.empty()) std::fwrite(text.data(), 1, text.size(), file.get());
+    std::rewind(file.get());
+  }
+  std::string text() const {
+    std::rewind(file.get());
+    std::string all;
+    for (int c; (c = std::fgetc(file.get())) != EOF;) all += static_cast<char>(c);
+    return all;
+  }
+};
+
+struct CommandRun {
+  std::optional<int> status;
+  std::string out;
+  std::string err;
+};
+
+CommandRun runCommand(std::vector<std::string> arguments, std::string_view input = {}) {
+  arguments.insert(arguments.begin(), "gainwise");
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  TemporaryStream in(input);
+  TemporaryStream out;
+  TemporaryStream err;
+  CommandRun run;
+  run.status = app::runScriptCommand(static_cast<int>(argv.size()), argv.data(), in.file.get(),
+                                     out.file.get(), err.file.get());
+  std::fflush(out.file.get());
+  std::fflush(err.file.get());
+  run.out = out.text();
+  run.err = err.text();
+  return run;
+}
+
+TEST(ScriptCommand, ValuesOnTheCommandLine) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    const char* out;
+    const char* err;
+  };
+  const Case cases[] = {
+      {{"voltage", "10", "1"}, 0, "20\n", ""},
+      {{"power", "2", "1"}, 0, "3.01\n", ""},
+      {{"current", "-1", "-1 0"}, 0, "-20\n", ""},
+      {{"voltage", "12abc", "1"}, 2, "", "gainwise: not a number: '12abc'\n"},
+      {{"voltage", "1", "2,1"}, 2, "", "gainwise: not a number: '2,1'\n"},
+      {{"power", "1", "1E39"}, 2, "", "gainwise: number out of range: '1E39'\n"},
+      {{"voltage", "1", "0"}, 3, "", "gainwise: Division by zero\n"},
+      {{"current", "-1", "1"}, 3, "", "gainwise: Illegal function call\n"},
+      {{"power", "1E30", "1E-30"}, 3, "", "gainwise: Overflow\n"},
+      {{"power", "1"},
+       2,
+       "",
+       "gainwise: power takes two values, V2 and V1, or none to read V2,V1 lines from stdin\n"
+       "Usage: gainwise voltage|current|power [V2 V1]\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[1]);
+    const CommandRun run = runCommand(c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+  }
+  EXPECT_EQ(runCommand({}).status, std::nullopt);
+  EXPECT_EQ(runCommand({"--help"}).status, std::nullopt);
+  EXPECT_EQ(runCommand({"Voltage", "10", "1"}).status, std::nullopt);
+}
+
+TEST(ScriptCommand, PairsFromTheInputStopAtTheFirstLineThatFails) {
+  struct Case {
+    const char* name;
+    std::string input;
+    int status;
+    const char* out;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"one a line", "10,1\n2,1\n", 0, "20\n6.02\n", ""},
+      {"CR LF, and a last line without its end", "10,1\r\n2,1", 0, "20\n6.02\n", ""},
+      {"no lines", "", 0, "", ""},
+      {"a blank between", "10,1\n2 1\n3,1\n", 2, "20\n",
+       "gainwise: line 2: not two numbers V2,V1: '2 1'\n"},
+      {"an empty line", "10,1\n\n3,1\n", 2, "20\n",
+       "gainwise: line 2: not two numbers V2,V1: ''\n"},
+      {"out of range", "1E39,1\n", 2, "", "gainwise: line 1: number out of range: '1E39,1'\n"},
+      {"a run-time error", "10,1\n2,1\n1,0\n3,1\n", 3, "20\n6.02\n",
+       "gainwise: line 3: Division by zero\n"},
+      // Longer than the reading buffer: the line is put together across refills.
+      {"a long line", "1" + std::string(70000, ' ') + "0,1\n2,1\n", 0, "20\n6.02\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CommandRun run = runCommand({"voltage"}, c.input);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
+}  // namespace
+}  // namespace gainwise::testing
