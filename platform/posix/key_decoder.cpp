@@ -1,6 +1,9 @@
 #include "platform/posix/key_decoder.hpp"
 
+#include <algorithm>
+#include <array>
 #include <optional>
+#include <string_view>
 
 #include "platform/cp437.hpp"
 #include "platform/pc_keys.hpp"
@@ -12,8 +15,9 @@ namespace {
 using Bytes = std::span<const std::uint8_t>;
 
 constexpr std::uint8_t esc = 0x1B;
-// A sequence longer than this is garbage, not a key.
-constexpr std::size_t longestSequence = 32;
+constexpr std::uint8_t bel = 0x07;
+// No key is longer than this; a longer sequence is a report, dropped as its rest arrives.
+constexpr std::size_t longestHeld = 32;
 
 DecodedKey waitForMore() noexcept {
   return {};
@@ -21,6 +25,23 @@ DecodedKey waitForMore() noexcept {
 
 DecodedKey unknownOf(std::size_t used) noexcept {
   return {used, unknownKey};
+}
+
+DecodedKey reportOf(std::size_t used, ReportRest rest = ReportRest::none) noexcept {
+  return {used, {}, true, rest};
+}
+
+bool isControl(std::uint8_t byte) noexcept {
+  return byte < 0x20;
+}
+
+// Parameter and intermediate bytes of a control sequence; anything from 0x40 to 0x7E ends it.
+bool isInsideControlSequence(std::uint8_t byte) noexcept {
+  return byte >= 0x20 && byte <= 0x3F;
+}
+
+bool isFinalByte(std::uint8_t byte) noexcept {
+  return byte >= 0x40 && byte <= 0x7E;
 }
 
 bool isContinuation(std::uint8_t byte) noexcept {
@@ -71,10 +92,12 @@ Modifier modifierOfParameter(int parameter) noexcept {
 }
 
 // The first two number parameters of a CSI sequence; an empty one counts as absent (0).
+// Intermediate bytes are no parameters.
 struct CsiParameters {
   int first = 0;
   int second = 0;
   int count = 1;
+  bool empty = true;  // no parameter byte at all
 };
 
 CsiParameters parametersOf(Bytes text) noexcept {
@@ -83,8 +106,10 @@ CsiParameters parametersOf(Bytes text) noexcept {
     int& current = numbers.count == 1 ? numbers.first : numbers.second;
     if (byte == ';') {
       ++numbers.count;
-    } else if (byte >= '0' && byte <= '9' && numbers.count <= 2 && current < 10000) {
-      current = current * 10 + (byte - '0');
+      numbers.empty = false;
+    } else if (byte >= '0' && byte <= '9') {
+      numbers.empty = false;
+      if (numbers.count <= 2 && current < 10000) current = current * 10 + (byte - '0');
     }
   }
   return numbers;
@@ -159,36 +184,134 @@ std::optional<ExtendedKey> rxvtArrow(std::uint8_t final) noexcept {
   return letterKey(static_cast<std::uint8_t>(final - 'a' + 'A'));
 }
 
-KeyPress csiKey(Bytes parameterText, std::uint8_t final) noexcept {
-  if (!parameterText.empty() && parameterText[0] >= '<' && parameterText[0] <= '?') {
-    return unknownKey;  // private replies, never a key
+// st's editing keys outside keypad transmit mode, which borrow the codes that edit a screen.
+struct StKey {
+  std::string_view parameters;
+  std::uint8_t final;
+  KeyPress key;
+};
+constexpr std::array<StKey, 8> stEditingKeys = {{
+    {"4", 'h', {0, scan::insert}},
+    {"4", 'l', {0, scan::insert}},  // Shift-Ins
+    {"", 'L', {0, scan::ctrlInsert}},
+    {"", 'P', {0, scan::del}},
+    {"2", 'K', {0, scan::del}},  // Shift-Del
+    {"", 'J', {0, scan::ctrlEnd}},
+    {"", 'K', {0, scan::end}},    // Shift-End
+    {"2", 'J', {0, scan::home}},  // Shift-Home
+}};
+
+std::optional<KeyPress> stKey(Bytes parameterText, std::uint8_t final) noexcept {
+  const std::string_view text(reinterpret_cast<const char*>(parameterText.data()),
+                              parameterText.size());
+  for (const StKey& key : stEditingKeys) {
+    if (key.final == final && key.parameters == text) return key.key;
   }
-  const CsiParameters numbers = parametersOf(parameterText);
-  const int first = numbers.first;
-  const int second = numbers.second;
-  if (const auto key = letterKey(final)) {
-    // "CSI 1 ; 5 D" and the older "CSI 5 D" both carry the modifier.
-    return extendedKeyPress(*key, modifierOfParameter(numbers.count > 1 ? second : first));
-  }
-  if (const auto key = rxvtArrow(final)) return extendedKeyPress(*key, Modifier::shift);
-  if (final == 'Z') return backTabKey;
-  const auto key = tildeKey(first);
-  if (!key) return unknownKey;
+  return std::nullopt;
+}
+
+bool isPrivateMarker(std::uint8_t byte) noexcept {
+  return byte >= '<' && byte <= '?';
+}
+
+bool hasIntermediate(Bytes parameterText) noexcept {
+  return std::any_of(parameterText.begin(), parameterText.end(),
+                     [](std::uint8_t byte) { return byte >= 0x20 && byte <= 0x2F; });
+}
+
+// What the terminal says of itself in a control sequence, never a key: device attributes and
+// status (c, n, x), window reports (t), mode reports ($ y), focus in and out (I, O), urxvt's
+// mouse (three numbers and M), a cursor position (R, except F3 with a modifier) and the marks
+// around a paste (200 ~, 201 ~).
+bool isReport(Bytes parameterText, std::uint8_t final, const CsiParameters& numbers) noexcept {
+  if (!parameterText.empty() && isPrivateMarker(parameterText[0])) return true;
   switch (final) {
+    case 'c':
+    case 'n':
+    case 't':
+    case 'x':
+    case 'y':
+      return true;
+    case 'I':
+    case 'O':
+      return numbers.empty;
+    case 'M':
+      return numbers.count >= 3;
+    case 'R':
+      return numbers.count >= 2 && (numbers.first != 1 || numbers.second > 16);
     case '~':
-      return extendedKeyPress(*key, modifierOfParameter(second));
-    case '^':
-    case '@':
-      return extendedKeyPress(*key, Modifier::ctrl);
-    case '$':
-      return extendedKeyPress(*key, Modifier::shift);
+      return numbers.first == 200 || numbers.first == 201;
     default:
-      return unknownKey;
+      return false;
   }
 }
 
+DecodedKey csiKey(Bytes parameterText, std::uint8_t final, std::size_t used) noexcept {
+  const CsiParameters numbers = parametersOf(parameterText);
+  if (isReport(parameterText, final, numbers)) return reportOf(used);
+  const auto key = [used](KeyPress press) { return DecodedKey{used, press}; };
+  if (hasIntermediate(parameterText)) return unknownOf(used);
+  if (const auto press = stKey(parameterText, final)) return key(*press);
+  const int first = numbers.first;
+  const int second = numbers.second;
+  if (const auto letter = letterKey(final)) {
+    // "CSI 1 ; 5 D" and the older "CSI 5 D" both carry the modifier.
+    return key(extendedKeyPress(*letter, modifierOfParameter(numbers.count > 1 ? second : first)));
+  }
+  if (const auto arrow = rxvtArrow(final)) return key(extendedKeyPress(*arrow, Modifier::shift));
+  if (final == 'Z') return key(backTabKey);
+  const auto tilde = tildeKey(first);
+  if (!tilde) return unknownOf(used);
+  switch (final) {
+    case '~':
+      return key(extendedKeyPress(*tilde, modifierOfParameter(second)));
+    case '^':
+    case '@':
+      return key(extendedKeyPress(*tilde, Modifier::ctrl));
+    case '$':
+      return key(extendedKeyPress(*tilde, Modifier::shift));
+    default:
+      return unknownOf(used);
+  }
+}
+
+// rxvt ends its Shift forms with $ after one number; with more numbers, or a private marker, $
+// is the intermediate byte of a mode report.
+bool endsRxvtShiftForm(Bytes parameterText) noexcept {
+  return std::all_of(parameterText.begin(), parameterText.end(),
+                     [](std::uint8_t byte) { return byte >= '0' && byte <= '9'; });
+}
+
+// A control sequence too long to be a key, from at on: dropped whole, with whatever of it is
+// still to come.
+DecodedKey longControlSequence(Bytes bytes, std::size_t at) noexcept {
+  while (at < bytes.size() && isInsideControlSequence(bytes[at])) ++at;
+  if (at == bytes.size()) return reportOf(at, ReportRest::controlSequence);
+  return reportOf(isFinalByte(bytes[at]) ? at + 1 : at);
+}
+
+// One character of an X10 mouse report: a byte, or in UTF-8 a two-byte character (the
+// extended coordinates); 0 where the bytes so far are not enough.
+std::size_t mouseCharacterLength(Bytes bytes, bool utf8) noexcept {
+  if (bytes.empty()) return 0;
+  if (!utf8 || bytes[0] < 0xC2 || bytes[0] > 0xDF) return 1;
+  return bytes.size() < 2 ? 0 : 2;
+}
+
+// ESC [ M and three characters: the button, the column and the row.
+DecodedKey decodeX10Mouse(Bytes bytes, bool quietLongEnough, bool utf8) noexcept {
+  std::size_t at = 3;
+  for (int character = 0; character < 3; ++character) {
+    if (at < bytes.size() && isControl(bytes[at])) return reportOf(at);  // broken off
+    const std::size_t length = mouseCharacterLength(bytes.subspan(at), utf8);
+    if (length == 0) return quietLongEnough ? reportOf(bytes.size()) : waitForMore();
+    at += length;
+  }
+  return reportOf(at);
+}
+
 // bytes start with ESC [.
-DecodedKey decodeCsi(Bytes bytes, bool quietLongEnough) noexcept {
+DecodedKey decodeCsi(Bytes bytes, bool quietLongEnough, const KeyDecoderOptions& options) noexcept {
   if (bytes.size() > 2 && bytes[2] == '[') {
     // The Linux console's F1 to F5: ESC [ [ A to ESC [ [ E.
     if (bytes.size() == 3) return quietLongEnough ? unknownOf(3) : waitForMore();
@@ -199,26 +322,28 @@ DecodedKey decodeCsi(Bytes bytes, bool quietLongEnough) noexcept {
     }
     return unknownOf(final >= 0x20 && final <= 0x7E ? 4 : 3);
   }
+  if (bytes.size() > 2 && bytes[2] == 'M') {
+    return decodeX10Mouse(bytes, quietLongEnough, options.encoding == KeyEncoding::utf8);
+  }
   std::size_t at = 2;
-  while (at < bytes.size() && at < longestSequence) {
+  const bool privateReply = bytes.size() > 2 && isPrivateMarker(bytes[2]);
+  while (at < bytes.size() && at < longestHeld) {
     const std::uint8_t byte = bytes[at];
-    // rxvt ends its Shift forms with $, which is otherwise an intermediate byte.
-    if ((byte >= 0x40 && byte <= 0x7E) || byte == '$') {
-      return {at + 1, csiKey(bytes.subspan(2, at - 2), byte)};
+    const Bytes parameterText = bytes.subspan(2, at - 2);
+    if (isFinalByte(byte) || (byte == '$' && endsRxvtShiftForm(parameterText))) {
+      return csiKey(parameterText, byte, at + 1);
     }
-    if (byte < 0x20 || byte > 0x3F) return unknownOf(at);  // broken off: drop what came
+    if (!isInsideControlSequence(byte)) {
+      // Broken off: drop what came.
+      return privateReply ? reportOf(at) : unknownOf(at);
+    }
     ++at;
   }
-  if (at == longestSequence) {
-    // Too long to be a key: drop it whole, with the rest of its parameters and its final byte
-    // as far as they have come, so that none of it lands in the line.
-    while (at < bytes.size() && bytes[at] >= 0x20 && bytes[at] <= 0x3F) ++at;
-    if (at < bytes.size() && bytes[at] >= 0x40 && bytes[at] <= 0x7E) ++at;
-    return unknownOf(at);
-  }
+  if (at == longestHeld) return longControlSequence(bytes, at);
   if (!quietLongEnough) return waitForMore();
   // ESC [ alone is Alt-[; a sequence cut short is dropped whole.
-  return at == 2 ? DecodedKey{2, altKeyPress('[')} : unknownOf(at);
+  if (at == 2) return {2, altKeyPress('[')};
+  return privateReply ? reportOf(at) : unknownOf(at);
 }
 
 // bytes start with ESC O.
@@ -248,6 +373,21 @@ DecodedKey decodeSs3(Bytes bytes, bool quietLongEnough) noexcept {
   return unknownOf(final >= 0x20 && final <= 0x7E ? at + 1 : at);
 }
 
+// The strings a terminal sends: DCS (P), SOS (X), OSC (]), PM (^) and APC (_).
+bool opensString(std::uint8_t byte) noexcept {
+  return byte == 'P' || byte == 'X' || byte == ']' || byte == '^' || byte == '_';
+}
+
+// bytes start with ESC and the letter that opens a string, and hold more than that.
+DecodedKey decodeString(Bytes bytes, bool quietLongEnough) noexcept {
+  const RestSkipped skipped = skipReportRest(bytes.subspan(2), ReportRest::string);
+  const std::size_t used = 2 + skipped.used;
+  if (skipped.rest == ReportRest::none) return reportOf(used);
+  // Unfinished: held while short, dropped as it arrives once too long to hold.
+  if (used >= longestHeld) return reportOf(used, skipped.rest);
+  return quietLongEnough ? reportOf(used) : waitForMore();
+}
+
 DecodedKey decodeEscape(Bytes bytes, bool quietLongEnough,
                         const KeyDecoderOptions& options) noexcept {
   if (bytes.size() == 1) return quietLongEnough ? DecodedKey{1, escapeKey} : waitForMore();
@@ -255,10 +395,17 @@ DecodedKey decodeEscape(Bytes bytes, bool quietLongEnough,
   if (next == esc && bytes.size() > 2 && (bytes[2] == '[' || bytes[2] == 'O')) {
     // Meta with an extended key, as rxvt sends it: Esc before the key's own sequence.
     const DecodedKey key = decodeEscape(bytes.subspan(1), quietLongEnough, options);
-    return key.used == 0 ? waitForMore() : unknownOf(1 + key.used);
+    if (key.used == 0) return waitForMore();
+    return key.report ? DecodedKey{1, escapeKey} : unknownOf(1 + key.used);
   }
-  if (next == '[') return decodeCsi(bytes, quietLongEnough);
+  if (next == '[') return decodeCsi(bytes, quietLongEnough, options);
   if (next == 'O') return decodeSs3(bytes, quietLongEnough);
+  if (opensString(next)) {
+    // Alone and followed by quiet, the letter was typed with Alt.
+    if (bytes.size() == 2)
+      return quietLongEnough ? DecodedKey{2, altKeyPress(next)} : waitForMore();
+    return decodeString(bytes, quietLongEnough);
+  }
   if ((next >= 0x20 && next <= 0x7F) || next == '\b' || next == '\t' || next == '\r') {
     return {2, altKeyPress(next)};
   }
@@ -271,6 +418,32 @@ DecodedKey decodeEscape(Bytes bytes, bool quietLongEnough,
 }
 
 }  // namespace
+
+RestSkipped skipReportRest(Bytes bytes, ReportRest rest) noexcept {
+  std::size_t at = 0;
+  if (rest == ReportRest::controlSequence) {
+    while (at < bytes.size() && isInsideControlSequence(bytes[at])) ++at;
+    if (at == bytes.size()) return {at, rest};
+    return {isFinalByte(bytes[at]) ? at + 1 : at, ReportRest::none};
+  }
+  if (rest == ReportRest::stringEnding) {
+    // ESC \ ends the string; an ESC before anything else broke it off, and is lost with it.
+    if (bytes.empty()) return {0, rest};
+    return {bytes[0] == '\\' ? 1u : 0u, ReportRest::none};
+  }
+  if (rest != ReportRest::string) return {0, rest};
+  for (; at < bytes.size(); ++at) {
+    const std::uint8_t byte = bytes[at];
+    if (byte == bel) return {at + 1, ReportRest::none};
+    if (byte == esc) {
+      if (at + 1 == bytes.size()) return {at + 1, ReportRest::stringEnding};
+      // ESC \ is the end; any other ESC begins a key or a report of its own.
+      return {bytes[at + 1] == '\\' ? at + 2 : at, ReportRest::none};
+    }
+    if (isControl(byte)) return {at, ReportRest::none};
+  }
+  return {at, rest};
+}
 
 DecodedKey decodeKey(Bytes bytes, Duration quiet, const KeyDecoderOptions& options) noexcept {
   if (bytes.empty()) return waitForMore();

@@ -3,7 +3,8 @@
 // expects what the PC keyboard reports: a character code and a scan code, with character code 0
 // for the extended keys. The decoder is a pure function of the bytes waiting and of how long
 // the input has been quiet, so the split of a sequence across reads and the Esc timeout are
-// decided without a clock of its own.
+// decided without a clock of its own. What the terminal reports of itself (answers to
+// questions, mouse and focus reports, strings) is consumed whole and is no key.
 
 #include <chrono>
 #include <cstddef>
@@ -27,13 +28,33 @@ struct KeyDecoderOptions {
   bool lineFeedIsEnter = false;  // keys from a pipe or a file: LF and CR LF end a line
 };
 
+// A report too long to hold until its end: what is still to come of it, to be dropped as it
+// arrives.
+enum class ReportRest {
+  none,
+  controlSequence,  // up to its final byte
+  string,           // up to ST (ESC \) or BEL
+  stringEnding,     // the ESC of its ST has come
+};
+
 struct DecodedKey {
   std::size_t used = 0;  // 0: the bytes are the start of a longer key, wait for more
   KeyPress key;
+  bool report = false;                 // the bytes are a terminal's report, no key
+  ReportRest rest = ReportRest::none;  // of a report: the part still to come after the bytes used
 };
 
 // Decodes the first key of bytes. quiet is the time since the last byte arrived.
 DecodedKey decodeKey(std::span<const std::uint8_t> bytes, Duration quiet,
                      const KeyDecoderOptions& options) noexcept;
+
+struct RestSkipped {
+  std::size_t used = 0;                // the bytes that belong to the report
+  ReportRest rest = ReportRest::none;  // what is still to come after them
+};
+
+// The part of a report's rest at the start of bytes. A control byte breaks a report off: it
+// and what follows are keys again, so Ctrl-C always reaches the program.
+RestSkipped skipReportRest(std::span<const std::uint8_t> bytes, ReportRest rest) noexcept;
 
 }  // namespace gainwise::posix

@@ -8,11 +8,18 @@
 
 namespace gainwise::posix {
 
+namespace {
+
+// One read takes this much at most: a whole burst of typing or a good part of a script.
+constexpr std::size_t readSize = 16384;
+
+}  // namespace
+
 void KeyReader::readWaiting() {
   while (!ended_) {
     pollfd waiting{fd_, POLLIN, 0};
     if (poll(&waiting, 1, 0) <= 0 || (waiting.revents & (POLLIN | POLLHUP | POLLERR)) == 0) break;
-    std::array<std::uint8_t, 512> chunk{};
+    std::array<std::uint8_t, readSize> chunk;
     const auto count = read(fd_, chunk.data(), chunk.size());
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) break;
     if (count <= 0) {
@@ -21,9 +28,9 @@ void KeyReader::readWaiting() {
     }
     stream_.add(std::span<const std::uint8_t>(chunk).first(static_cast<std::size_t>(count)));
     lastByte_ = Clock::now();
-    // A pipe may hold a whole session: read on only while no key is complete.
     stream_.decode(quiet());
-    if (stream_.keyReady()) return;
+    // A pipe may hold a whole session: read on only while no key is complete.
+    if (!readsAhead_ && stream_.keyReady()) return;
   }
   stream_.decode(quiet());
 }

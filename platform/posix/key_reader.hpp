@@ -13,12 +13,19 @@ using Clock = std::chrono::steady_clock;
 
 class KeyReader {
  public:
-  KeyReader(int fd, KeyDecoderOptions options) : fd_(fd), stream_(options) {}
+  KeyReader(int fd, KeyDecoderOptions options, KeyHolding holding)
+      : fd_(fd), readsAhead_(holding.limit != 0), stream_(options, holding) {}
 
-  // Reads what is waiting without blocking and decodes the keys that are complete.
+  // Reads what is waiting without blocking and decodes the keys that are complete. A bounded
+  // buffer takes everything waiting, so that the break is seen at once; keys from a script are
+  // read only as far as the next key needs.
   void readWaiting();
   bool keyReady() const { return stream_.keyReady(); }
   KeyPress takeKey() { return stream_.takeKey(); }
+  // True once for the Ctrl-C presses read since the last call (keys typed at a terminal).
+  bool takeBreakArrived() { return stream_.takeBreakArrived(); }
+  // No byte will come any more.
+  bool ended() const { return ended_; }
   // No byte will come any more and every key has been taken.
   bool exhausted() const { return ended_ && !stream_.keyBegun() && !stream_.keyReady(); }
   // How long to wait for the rest of a key begun, or nullopt when nothing is begun.
@@ -29,12 +36,14 @@ class KeyReader {
   void takeEarlyBytes(std::span<const std::uint8_t> bytes) {
     stream_.add(bytes);
     lastByte_ = Clock::now();
+    stream_.decode(Duration::zero());
   }
 
  private:
   Duration quiet() const;
 
   int fd_;
+  bool readsAhead_;
   KeyStream stream_;
   Clock::time_point lastByte_{};
   bool ended_ = false;

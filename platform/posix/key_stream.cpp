@@ -1,6 +1,14 @@
 #include "platform/posix/key_stream.hpp"
 
+#include <utility>
+
 namespace gainwise::posix {
+
+namespace {
+
+constexpr std::uint8_t ctrlC = 0x03;
+
+}  // namespace
 
 void KeyStream::add(std::span<const std::uint8_t> bytes) {
   bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
@@ -10,6 +18,12 @@ void KeyStream::decode(Duration quiet) {
   std::size_t start = 0;
   while (start < bytes_.size()) {
     const std::span<const std::uint8_t> rest(bytes_.data() + start, bytes_.size() - start);
+    if (rest_ != ReportRest::none) {
+      const RestSkipped skipped = skipReportRest(rest, rest_);
+      rest_ = skipped.rest;
+      start += skipped.used;
+      continue;
+    }
     // Keys from a pipe: a CR that was taken alone, for want of a byte after it, and the LF that
     // follows later are one line end.
     if (afterLoneCarriageReturn_ && rest[0] == '\n') {
@@ -19,12 +33,27 @@ void KeyStream::decode(Duration quiet) {
     }
     const DecodedKey decoded = decodeKey(rest, quiet, options_);
     if (decoded.used == 0) break;
+    start += decoded.used;
+    if (decoded.report) {
+      rest_ = decoded.rest;
+      continue;
+    }
     afterLoneCarriageReturn_ =
         options_.lineFeedIsEnter && decoded.used == 1 && rest[0] == '\r' && rest.size() == 1;
-    keys_.push_back(decoded.key);
-    start += decoded.used;
+    if (holding_.breakOnArrival && rest[0] == ctrlC) {
+      breakArrived_ = true;
+    } else {
+      hold(decoded.key);
+    }
   }
   bytes_.erase(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(start));
+  // A report cut short by a pause has ended: what comes after the quiet is keys.
+  if (bytes_.empty() && quiet >= escapeTimeout) rest_ = ReportRest::none;
+}
+
+void KeyStream::hold(KeyPress key) {
+  if (holding_.limit != 0 && keys_.size() >= holding_.limit) return;  // the buffer is full
+  keys_.push_back(key);
 }
 
 KeyPress KeyStream::takeKey() {
@@ -32,6 +61,10 @@ KeyPress KeyStream::takeKey() {
   const KeyPress key = keys_.front();
   keys_.pop_front();
   return key;
+}
+
+bool KeyStream::takeBreakArrived() {
+  return std::exchange(breakArrived_, false);
 }
 
 }  // namespace gainwise::posix

@@ -50,7 +50,8 @@ MachineSetup setupOfThisProcess() {
 
 PosixMachine::PosixMachine(const MachineSetup& setup)
     : setup_(setup),
-      keys_(setup.inputFd, keyOptionsOf(setup)),
+      keys_(setup.inputFd, keyOptionsOf(setup),
+            setup.inputIsTerminal ? keyboardBuffer : scriptKeys),
       tones_(setup.outputIsTerminal ? setup.outputFd : -1) {
   if (setup_.inputIsTerminal) raw_.emplace(setup_.inputFd, setup_.outputIsTerminal);
   takeTerminal();
@@ -71,6 +72,7 @@ void PosixMachine::takeTerminal() {
     checkSize();
     out_.clear();
     appendTakeOver(out_, shown_);
+    appendKeypadTransmit(out_);
     send(out_);
     if (haveView_ || tooSmall_) repaint();
   }
@@ -146,6 +148,22 @@ bool PosixMachine::serviceSignals() {
   return takeFlag(flags.breakKey) != 0 && breakPressed();
 }
 
+bool PosixMachine::serviceEvents() {
+  bool pressed = serviceSignals();
+  if (setup_.inputIsTerminal) {
+    // Typed keys are read as they come, so that a Ctrl-C behind them acts at once.
+    keys_.readWaiting();
+    if (keys_.takeBreakArrived() && breakPressed()) pressed = true;
+  }
+  return pressed;
+}
+
+bool PosixMachine::inputWatched() const {
+  // Keys typed at a terminal are read ahead into their buffer even while the window is too
+  // small; a script's keys wait until they are used.
+  return (!tooSmall_ || setup_.inputIsTerminal) && !keys_.ended();
+}
+
 bool PosixMachine::breakPressed() {
   if (!watchingBreak_) return false;
   tones_.stop();
@@ -154,7 +172,7 @@ bool PosixMachine::breakPressed() {
 }
 
 bool PosixMachine::takeBreak() {
-  serviceSignals();
+  serviceEvents();
   return std::exchange(breakLatched_, false);
 }
 
@@ -193,7 +211,7 @@ void PosixMachine::keepView(const ScreenView& view) {
 }
 
 void PosixMachine::showScreen(const ScreenView& view) {
-  serviceSignals();
+  serviceEvents();
   keepView(view);
   if (!setup_.outputIsTerminal || tooSmall_) return;
   out_.clear();
@@ -216,7 +234,7 @@ void PosixMachine::screenCleared(const ScreenView& before) {
 }
 
 bool PosixMachine::keyWaiting() {
-  serviceSignals();
+  serviceEvents();
   if (tooSmall_) return false;  // held until the whole screen can be seen
   if (!keys_.keyReady()) keys_.readWaiting();
   return keys_.keyReady();
@@ -229,7 +247,7 @@ KeyPress PosixMachine::takeKey() {
 
 void PosixMachine::waitForKey() {
   while (true) {
-    serviceSignals();
+    serviceEvents();
     if (breakLatched_) return;
     if (!tooSmall_) {
       if (!keys_.keyReady()) keys_.readWaiting();
@@ -240,7 +258,8 @@ void PosixMachine::waitForKey() {
         return;
       }
     }
-    waitForEvent(tooSmall_ ? std::nullopt : keys_.timeToComplete(), !tooSmall_);
+    const bool watchInput = inputWatched();
+    waitForEvent(watchInput ? keys_.timeToComplete() : std::nullopt, watchInput);
   }
 }
 
@@ -251,15 +270,21 @@ void PosixMachine::waitForEvent(std::optional<Duration> timeout, bool watchInput
 }
 
 Instant PosixMachine::now() {
-  return std::chrono::duration_cast<Instant>(Clock::now() - start_);
+  return std::chrono::duration_cast<Instant>(Clock::now() - start_) + unheardTime_;
 }
 
 bool PosixMachine::sleepUntil(Instant when) {
   while (true) {
-    if (serviceSignals()) return false;
+    if (serviceEvents()) return false;
     const Duration left = when - now();
     if (left <= Duration::zero()) return true;
-    waitForEvent(left, false);
+    if (!setup_.outputIsTerminal) {
+      // No tone can be heard: the wait for one to run out passes at once, on the tones' own
+      // clock, and the order of the tones stays as it was.
+      unheardTime_ += left;
+      return true;
+    }
+    waitForEvent(left, setup_.inputIsTerminal && !keys_.ended());
   }
 }
 

@@ -56,6 +56,11 @@ class PosixMachine final : public Platform {
  private:
   // Acts on the signals that came since the last call; true if a break press was latched.
   bool serviceSignals();
+  // The signals, and the keys typed at a terminal since the last call with a break among them;
+  // true if a break press was latched.
+  bool serviceEvents();
+  // Whether a wait for a key watches the input.
+  bool inputWatched() const;
   // What the break key does while it is watched: the tone stops, the press is latched.
   bool breakPressed();
   void takeTerminal();
@@ -84,6 +89,7 @@ class PosixMachine final : public Platform {
   bool breakLatched_ = false;
   std::optional<int> finished_;
   Clock::time_point start_ = Clock::now();
+  Duration unheardTime_{};  // the tone waits skipped where no tone can be heard
   std::string out_;
 };
 

@@ -72,6 +72,7 @@ SignalState& signalState() {
 void wakeUp() noexcept {
   const int saved = errno;
   const char byte = 1;
+  signalState().flags.woken = 1;
   [[maybe_unused]] const auto written = write(signalState().flags.wakeWrite, &byte, 1);
   errno = saved;
 }
@@ -135,6 +136,9 @@ int takeFlag(volatile std::sig_atomic_t& flag) noexcept {
 }
 
 void drainWakeups() noexcept {
+  // The flag is set before the byte is written, so a byte is never left behind unseen: at worst
+  // it wakes the next wait, and that finds the flag set.
+  if (takeFlag(signalFlags().woken) == 0) return;
   std::array<char, 64> sink{};
   while (read(signalFlags().wakeRead, sink.data(), sink.size()) > 0) {
   }

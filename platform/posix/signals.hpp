@@ -16,6 +16,7 @@ struct SignalFlags {
   volatile std::sig_atomic_t suspend = 0;    // SIGTSTP
   volatile std::sig_atomic_t continued = 0;  // SIGCONT
   volatile std::sig_atomic_t resized = 0;    // SIGWINCH
+  volatile std::sig_atomic_t woken = 0;      // a byte went into the wake-up pipe
   int wakeRead = -1;                         // readable after any signal
   int wakeWrite = -1;
 };
@@ -25,7 +26,7 @@ SignalFlags& signalFlags();
 
 // Takes a flag: its value, and 0 left behind.
 int takeFlag(volatile std::sig_atomic_t& flag) noexcept;
-// Empties the wake-up pipe.
+// Empties the wake-up pipe, if a signal has written to it: no system call otherwise.
 void drainWakeups() noexcept;
 
 // Installs the handlers (and ignores SIGPIPE, so a closed output is an error of write) for

@@ -14,6 +14,8 @@ constexpr std::uint8_t esc = 0x1B;
 constexpr std::size_t longestAnswer = 48;
 
 constexpr int autowrapMode = 7;
+constexpr int cursorKeysMode = 1;
+constexpr int keypadMode = 66;  // asked as a mode, set as ESC = and ESC >
 constexpr int originModeNumber = 6;
 constexpr int insertModeNumber = 4;  // an ANSI mode, asked without the ?
 
@@ -124,6 +126,8 @@ void learn(FoundSettings& found, const Answer& answer) {
   }
   if (answer.kind != Kind::decMode) return;
   if (answer.number == autowrapMode) found.autowrap = modeState(answer.value);
+  if (answer.number == cursorKeysMode) found.cursorKeys = modeState(answer.value);
+  if (answer.number == keypadMode) found.keypad = modeState(answer.value);
   if (answer.number == originModeNumber) found.originMode = modeState(answer.value);
   const auto* mouse =
       std::find(mouseTrackingModes.begin(), mouseTrackingModes.end(), answer.number);
@@ -138,6 +142,8 @@ void learn(FoundSettings& found, const Answer& answer) {
 std::string questionsToAsk() {
   std::string out = "\x1bP$q q\x1b\\";
   appendDecModeQuestion(out, autowrapMode);
+  appendDecModeQuestion(out, cursorKeysMode);
+  appendDecModeQuestion(out, keypadMode);
   appendDecModeQuestion(out, originModeNumber);
   out += "\x1b[4$p";
   for (const int mode : mouseTrackingModes) appendDecModeQuestion(out, mode);
@@ -181,6 +187,8 @@ void appendDrawingModes(std::string& out) {
 
 void appendFoundModes(std::string& out, const FoundSettings& found, CursorSpot spot) {
   appendDecMode(out, autowrapMode, found.autowrap.value_or(true));
+  appendDecMode(out, cursorKeysMode, found.cursorKeys.value_or(false));
+  out += found.keypad.value_or(false) ? "\x1b=" : "\x1b>";
   if (found.insertMode.value_or(false)) out += "\x1b[4h";
   for (std::size_t i = 0; i < mouseTrackingModes.size(); ++i) {
     if (found.mouseTracking[i].value_or(false)) appendDecMode(out, mouseTrackingModes[i], true);
@@ -195,6 +203,11 @@ void appendFoundModes(std::string& out, const FoundSettings& found, CursorSpot s
     appendNumber(out, std::max(spot.column, 1));
     out.push_back('H');
   }
+}
+
+void appendKeypadTransmit(std::string& out) {
+  appendDecMode(out, cursorKeysMode, true);
+  out += "\x1b=";
 }
 
 void appendFoundCursorStyle(std::string& out, const FoundSettings& found) {

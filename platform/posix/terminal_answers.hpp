@@ -22,6 +22,8 @@ inline constexpr std::array<int, 4> mouseTrackingModes = {9, 1000, 1002, 1003};
 struct FoundSettings {
   std::optional<int> cursorStyle;  // the parameter of ESC [ Ps SP q
   std::optional<bool> autowrap;
+  std::optional<bool> cursorKeys;  // application cursor keys, the first half of keypad transmit
+  std::optional<bool> keypad;      // the keypad in application mode, the second half
   std::optional<bool> insertMode;
   std::optional<bool> originMode;
   std::array<std::optional<bool>, mouseTrackingModes.size()> mouseTracking{};
@@ -56,6 +58,10 @@ void appendDrawingModes(std::string& out);
 // cursor style is the caller's (it depends on the terminal). Setting origin mode moves the
 // cursor home, so the cursor goes back to spot after it.
 void appendFoundModes(std::string& out, const FoundSettings& found, CursorSpot spot);
+// Keypad transmit mode: the editing keys and the keypad send the sequences terminfo lists for
+// them, which are the same in nearly every terminal (st's Ins, Del and Ctrl-End are not, outside
+// it).
+void appendKeypadTransmit(std::string& out);
 // The cursor style found, or the terminal's default.
 void appendFoundCursorStyle(std::string& out, const FoundSettings& found);
 

@@ -1,4 +1,5 @@
-// The key decoder: what each terminal's bytes become, byte-by-byte arrival, and the Esc wait.
+// The key decoder: what each terminal's bytes become, byte-by-byte arrival, the Esc wait, and
+// the reports a terminal sends of itself, which are no keys.
 #include "platform/posix/key_decoder.hpp"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,129 @@ const std::vector<KeyCase> terminalKeys = {
     {"UTF-8 box corner is code 201", "\xe2\x95\x94", {201, scan::none}},
 };
 
+// The editing keys of the terminals gainwise meets, as their terminfo entries list them in
+// keypad transmit mode (the program's mode), and as they send them outside it where that
+// differs. One group per terminal.
+const KeyPress ins{0, scan::insert}, del{0, scan::del}, home{0, scan::home}, end{0, scan::end};
+const KeyPress left{0, scan::left}, right{0, scan::right}, up{0, scan::up}, down{0, scan::down};
+const KeyPress ctrlLeft{0, scan::ctrlLeft}, ctrlRight{0, scan::ctrlRight};
+const KeyPress ctrlHome{0, scan::ctrlHome}, ctrlEnd{0, scan::ctrlEnd};
+const KeyPress ctrlPageDown{0, scan::ctrlPageDown}, pageUp{0, scan::pageUp};
+const KeyPress f1{0, scan::f1}, f5{0, scan::f1 + 4};
+
+struct TerminalGroup {
+  const char* terminal;
+  std::vector<std::pair<std::string, KeyPress>> keys;
+};
+
+// xterm in keypad transmit mode; VTE, Konsole, kitty, foot and alacritty list the same.
+const std::vector<std::pair<std::string, KeyPress>> xtermKeypadKeys = {
+    {"\x1b[2~", ins},
+    {"\x1b[3~", del},
+    {"\x1bOH", home},
+    {"\x1bOF", end},
+    {"\x1bOD", left},
+    {"\x1bOC", right},
+    {"\x1bOA", up},
+    {"\x1bOB", down},
+    {"\x1b[1;5D", ctrlLeft},
+    {"\x1b[1;5C", ctrlRight},
+    {"\x1b[1;5H", ctrlHome},
+    {"\x1b[1;5F", ctrlEnd},
+    {"\x1b[6;5~", ctrlPageDown},
+    {"\x1b[5~", pageUp},
+    {"\x1bOP", f1},
+    {"\x1b[15~", f5},
+    {"\x7f", backspaceKey},
+    {"\x1bOM", enterKey},
+};
+
+const std::vector<TerminalGroup> terminalGroups = {
+    {"xterm", xtermKeypadKeys},
+    {"xterm outside keypad mode",
+     {{"\x1b[D", left}, {"\x1b[C", right}, {"\x1b[A", up}, {"\x1b[H", home}, {"\x1b[F", end}}},
+    {"VTE", xtermKeypadKeys},
+    {"Konsole", xtermKeypadKeys},
+    {"kitty", xtermKeypadKeys},
+    {"foot", xtermKeypadKeys},
+    {"alacritty", xtermKeypadKeys},
+    {"tmux",
+     {{"\x1b[2~", ins},
+      {"\x1b[3~", del},
+      {"\x1b[1~", home},
+      {"\x1b[4~", end},
+      {"\x1bOD", left},
+      {"\x1b[1;5D", ctrlLeft},
+      {"\x1b[1;5F", ctrlEnd},
+      {"\x1bOP", f1}}},
+    {"GNU screen",
+     {{"\x1b[2~", ins},
+      {"\x1b[3~", del},
+      {"\x1b[1~", home},
+      {"\x1b[4~", end},
+      {"\x1bOD", left},
+      {"\x1bOC", right},
+      {"\x1bOP", f1},
+      {"\x1b[15~", f5}}},
+    {"rxvt and urxvt",
+     {{"\x1b[2~", ins},
+      {"\x1b[3~", del},
+      {"\x1b[7~", home},
+      {"\x1b[8~", end},
+      {"\x1b[D", left},
+      {"\x1b[C", right},
+      {"\x1bOd", ctrlLeft},
+      {"\x1bOc", ctrlRight},
+      {"\x1b[7^", ctrlHome},
+      {"\x1b[8^", ctrlEnd},
+      {"\x1b[6^", ctrlPageDown},
+      {"\x1b[8$", end},
+      {"\x1b[11~", f1},
+      {"\x1b[15~", f5},
+      {"\x1bOM", enterKey}}},
+    {"st",
+     {{"\x1b[2~", ins},
+      {"\x1b[3~", del},
+      {"\x1b[1~", home},
+      {"\x1b[4~", end},
+      {"\x1bOD", left},
+      {"\x1b[1;5D", ctrlLeft},
+      {"\x1b[1;5F", ctrlEnd},
+      {"\x1b[6;5~", ctrlPageDown}}},
+    {"st outside keypad mode",
+     {{"\x1b[4h", ins},
+      {"\x1b[P", del},
+      {"\x1b[J", ctrlEnd},
+      {"\x1b[H", home},
+      {"\x1b[4~", end},
+      {"\x1b[4l", ins},
+      {"\x1b[2K", del},
+      {"\x1b[K", end}}},
+    {"Linux console",
+     {{"\x1b[2~", ins},
+      {"\x1b[3~", del},
+      {"\x1b[1~", home},
+      {"\x1b[4~", end},
+      {"\x1b[D", left},
+      {"\x1bOD", left},
+      {"\x1b[[A", f1},
+      {"\x1b[[E", f5},
+      {"\x1b[5~", pageUp},
+      {"\x7f", backspaceKey}}},
+};
+
+TEST(KeyDecoder, turnsTheKeysOfEveryCommonTerminalIntoTheirPcKeys) {
+  for (const TerminalGroup& group : terminalGroups) {
+    for (const auto& [bytes, key] : group.keys) {
+      const DecodedKey decoded = decodeKey(bytesOf(bytes + "a"), 0ms, {});
+      EXPECT_EQ(decoded.used, bytes.size()) << group.terminal << ": " << bytes.substr(1);
+      EXPECT_EQ(decoded.key, key) << group.terminal << ": " << bytes.substr(1) << " gave "
+                                  << int(decoded.key.charCode) << ":" << int(decoded.key.scanCode);
+      EXPECT_FALSE(decoded.report) << group.terminal << ": " << bytes.substr(1);
+    }
+  }
+}
+
 TEST(KeyDecoder, turnsEachTerminalSequenceIntoItsPcKey) {
   for (const KeyCase& row : terminalKeys) {
     const DecodedKey decoded = decodeKey(bytesOf(row.bytes), 0ms, {});
@@ -137,11 +261,8 @@ TEST(KeyDecoder, consumesUnknownAndMalformedKeysWholeAsAKeyThatBeeps) {
   const std::vector<WrongCase> wrong = {
       {"unknown CSI final", "\x1b[1;5Xa", 6},
       {"unknown tilde number", "\x1b[99~a", 5},
-      {"private reply", "\x1b[?1;2ca", 7},
       {"CSI broken by a control byte", "\x1b[12\x03", 4},
       {"CSI cut short, input quiet", "\x1b[1;5", 5},
-      {"overlong garbage", "\x1b[" + std::string(40, '1') + "~a", 43},
-      {"overlong private reply", "\x1b[?1;1;1;1;1;1;1;1;1;1;1;1;1;1;5ca", 33},
       {"UTF-8 without a code page 437 glyph",
        "\xe2\x82\xac"
        "a",
@@ -160,11 +281,98 @@ TEST(KeyDecoder, consumesUnknownAndMalformedKeysWholeAsAKeyThatBeeps) {
       // rxvt's Meta forms: Esc before the key's own sequence, one key, not Esc and a key.
       {"rxvt Alt-Up", "\x1b\x1b[Aa", 4},
       {"rxvt Alt-F1", "\x1b\x1b[11~a", 6},
+      {"an intermediate byte in a key", "\x1b[2\"~a", 5},
   };
   for (const WrongCase& row : wrong) {
     const DecodedKey decoded = decodeKey(bytesOf(row.bytes), 1s, {});
     EXPECT_EQ(decoded.used, row.used) << row.what;
     EXPECT_EQ(decoded.key, unknownKey) << row.what;
+  }
+}
+
+// What terminals say of themselves: answers to the program's questions (also one that comes
+// after the program has stopped waiting for it), mouse and focus reports, the marks around a
+// paste, strings, and sequences too long for a key. Each is consumed whole and is no key.
+TEST(KeyDecoder, takesEveryTerminalReportWholeAsNoKey) {
+  const std::vector<std::pair<const char*, std::string>> reports = {
+      {"device attributes", "\x1b[?62;22c"},
+      {"secondary device attributes", "\x1b[>41;379;0c"},
+      {"cursor position", "\x1b[12;40R"},
+      {"cursor style (status string)", "\x1bP1$r2 q\x1b\\"},
+      {"status string, old form", "\x1bP0$r\x1b\\"},
+      {"autowrap mode", "\x1b[?7;2$y"},
+      {"cursor keys mode", "\x1b[?1;1$y"},
+      {"insert mode", "\x1b[4;2$y"},
+      {"device status", "\x1b[0n"},
+      {"window size", "\x1b[8;25;80t"},
+      {"colour, ended by ST", "\x1b]11;rgb:0000/0000/0000\x1b\\"},
+      {"colour, ended by BEL", "\x1b]11;rgb:ffff/ffff/ffff\a"},
+      {"application string", "\x1b_Gi=1;OK\x1b\\"},
+      {"X10 mouse", "\x1b[M !!"},
+      {"X10 mouse, UTF-8 coordinates", "\x1b[M \xc4\x80!"},
+      {"SGR mouse press", "\x1b[<0;10;5M"},
+      {"SGR mouse release", "\x1b[<0;10;5m"},
+      {"urxvt mouse", "\x1b[32;10;5M"},
+      {"focus in", "\x1b[I"},
+      {"focus out", "\x1b[O"},
+      {"paste begins", "\x1b[200~"},
+      {"paste ends", "\x1b[201~"},
+      {"long control sequence", "\x1b[" + std::string(40, '1') + "~"},
+      {"long private reply", "\x1b[?1;1;1;1;1;1;1;1;1;1;1;1;1;1;5c"},
+      {"long string", "\x1b]" + std::string(60, 'x') + "\a"},
+  };
+  for (const auto& [what, bytes] : reports) {
+    const DecodedKey decoded = decodeKey(bytesOf(bytes + "a"), 0ms, {});
+    EXPECT_TRUE(decoded.report) << what;
+    EXPECT_EQ(decoded.used, bytes.size()) << what;
+    EXPECT_EQ(decoded.rest, ReportRest::none) << what;
+    for (std::size_t part = 3; part < bytes.size() && part <= 16; ++part) {
+      EXPECT_EQ(decodeKey(bytesOf(bytes.substr(0, part)), 0ms, {}).used, 0u)
+          << what << ", " << part;
+    }
+  }
+}
+
+TEST(KeyDecoder, breaksAReportOffAtAControlByteSoThatTheByteIsAKeyAgain) {
+  const std::vector<std::pair<std::string, std::size_t>> rows = {
+      {"\x1b]11;rgb:00\x03", 11},
+      {"\x1bP1$r2\x03", 6},
+      {"\x1b[?7;2\x03", 6},
+      {"\x1b[M \x03", 4},
+      {"\x1b]" + std::string(40, 'x') + "\x03", 42},
+  };
+  for (const auto& [bytes, used] : rows) {
+    const std::span<const std::uint8_t> all = bytesOf(bytes);
+    std::size_t at = 0;
+    DecodedKey decoded = decodeKey(all, 0ms, {});
+    EXPECT_TRUE(decoded.report) << bytes.substr(1, 4);
+    at += decoded.used;
+    const RestSkipped skipped = skipReportRest(all.subspan(at), decoded.rest);
+    EXPECT_EQ(skipped.rest, ReportRest::none) << bytes.substr(1, 4);
+    EXPECT_EQ(at + skipped.used, used) << bytes.substr(1, 4);
+  }
+}
+
+TEST(KeyDecoder, dropsTheRestOfAReportTooLongToHoldAsItArrives) {
+  struct Row {
+    ReportRest rest;
+    std::string bytes;
+    std::size_t used;
+    ReportRest after;
+  };
+  const std::vector<Row> rows = {
+      {ReportRest::controlSequence, "1;2;3", 5, ReportRest::controlSequence},
+      {ReportRest::controlSequence, "4~a", 2, ReportRest::none},
+      {ReportRest::string, "abc", 3, ReportRest::string},
+      {ReportRest::string, "bc\x1b", 3, ReportRest::stringEnding},
+      {ReportRest::stringEnding, "\\a", 1, ReportRest::none},
+      {ReportRest::string, "c\aa", 2, ReportRest::none},
+      {ReportRest::string, "c\x1b[A", 1, ReportRest::none},  // an ESC that is no ST begins a key
+  };
+  for (const Row& row : rows) {
+    const RestSkipped skipped = skipReportRest(bytesOf(row.bytes), row.rest);
+    EXPECT_EQ(skipped.used, row.used) << row.bytes;
+    EXPECT_EQ(skipped.rest, row.after) << row.bytes;
   }
 }
 
@@ -183,6 +391,9 @@ TEST(KeyDecoder, tellsALoneEscFromASequenceByTheQuietAfterIt) {
       {"\x1b[", 10ms, 0, {}},
       {"\x1b[", escapeTimeout, 2, onKey(0, '[')},  // Alt-[
       {"\x1bO", escapeTimeout, 2, onKey(0, 'o')},  // Alt-O
+      {"\x1bP", 0ms, 0, {}},
+      {"\x1bP", escapeTimeout, 2, onKey(0, 'p')},  // Alt-P, no status string
+      {"\x1b]", escapeTimeout, 2, onKey(0, ']')},  // Alt-], no colour report
       {"\x1b\x03", 0ms, 1, escapeKey},             // Esc, then Ctrl-C on its own
       {"\x1b\x1b", 0ms, 1, escapeKey},             // Esc twice
   };

@@ -1,5 +1,6 @@
-// The key stream: keys split across reads, the Esc decided by the quiet after it, and a CR
-// from a pipe whose LF comes later.
+// The key stream: keys split across reads, the Esc decided by the quiet after it, a CR from a
+// pipe whose LF comes later, reports dropped however they are split, and the keyboard buffer
+// with its break key.
 #include "platform/posix/key_stream.hpp"
 
 #include <gtest/gtest.h>
@@ -23,19 +24,25 @@ struct Read {
 struct Decoded {
   std::vector<KeyPress> keys;
   bool begun = false;  // bytes left waiting for the rest of their key
+  bool breakArrived = false;
 };
 
-Decoded decodeReads(const std::vector<Read>& reads, bool fromPipe) {
+// The reads, each decoded as it comes; the keys are taken only at the end, as a busy program
+// takes them, when takeAtOnce is false.
+Decoded decodeReads(const std::vector<Read>& reads, bool fromPipe, KeyHolding holding = scriptKeys,
+                    bool takeAtOnce = true) {
   KeyDecoderOptions options;
   options.lineFeedIsEnter = fromPipe;
-  KeyStream stream(options);
+  KeyStream stream(options, holding);
   Decoded decoded;
   for (const Read& read : reads) {
     stream.add({reinterpret_cast<const std::uint8_t*>(read.bytes.data()), read.bytes.size()});
     stream.decode(read.quietAfter);
-    while (stream.keyReady()) decoded.keys.push_back(stream.takeKey());
+    while (takeAtOnce && stream.keyReady()) decoded.keys.push_back(stream.takeKey());
   }
+  while (stream.keyReady()) decoded.keys.push_back(stream.takeKey());
   decoded.begun = stream.keyBegun();
+  decoded.breakArrived = stream.takeBreakArrived();
   return decoded;
 }
 
@@ -74,12 +81,65 @@ TEST(KeyStream, decodesKeysAsTheirBytesArriveAndTheInputFallsQuiet) {
        false,
        {unknownKey},
        false},
+      {"a colour report split across reads",
+       {{"\x1b]11;rgb:00"}, {"00/0000/0000\x1b"}, {"\\a", inputEnded}},
+       false,
+       {keyA},
+       false},
+      {"a status string split after its Esc", {{"\x1bP1$r0 q\x1b"}, {"\\"}}, false, {}, false},
+      {"a long control sequence and its late tail",
+       {{"\x1b[" + std::string(40, '1')}, {"111;2~a"}},
+       false,
+       {keyA},
+       false},
+      {"a long string and its late tail",
+       {{"\x1b]" + std::string(40, 'x')}, {std::string(400, 'y')}, {"\aa"}},
+       false,
+       {keyA},
+       false},
+      {"a report's tail is still awaited", {{"\x1b]" + std::string(40, 'x')}}, false, {}, true},
+      {"a quiet ends a report cut short: what follows is keys",
+       {{"\x1b]" + std::string(40, 'x'), escapeTimeout}, {"a"}},
+       false,
+       {keyA},
+       false},
   };
   for (const StreamCase& c : cases) {
     SCOPED_TRACE(c.what);
     const Decoded decoded = decodeReads(c.reads, c.fromPipe);
     EXPECT_EQ(decoded.keys, c.keys);
     EXPECT_EQ(decoded.begun, c.begun);
+  }
+}
+
+TEST(KeyStream, holdsTypedKeysAsTheKeyboardBufferDoesAndSeesTheBreakAtOnce) {
+  const KeyPress keyA{'a', scanCodeOfCharacter('a')};
+  const KeyPress ctrlC{3, scanCodeOfCharacter('c')};
+  const std::string paste(10'000, 'a');
+  const std::vector<KeyPress> bufferFull(keyboardBuffer.limit, keyA);
+
+  // Typed at a terminal: a paste fills the buffer and the rest is dropped; a Ctrl-C behind it
+  // is the break at once, and no key.
+  const Decoded typed = decodeReads({{paste}, {"\x03"}}, false, keyboardBuffer, false);
+  EXPECT_EQ(typed.keys, bufferFull);
+  EXPECT_TRUE(typed.breakArrived);
+  // Keys taken as they come are never dropped.
+  const Decoded takenAtOnce = decodeReads({{"a"}, {"a"}, {"a"}}, false, keyboardBuffer);
+  EXPECT_EQ(takenAtOnce.keys, std::vector<KeyPress>(3, keyA));
+  EXPECT_FALSE(takenAtOnce.breakArrived);
+
+  // From a script: every key in its order, Ctrl-C in its turn.
+  const Decoded script = decodeReads({{paste}, {"\x03"}}, true, scriptKeys, false);
+  ASSERT_EQ(script.keys.size(), paste.size() + 1);
+  EXPECT_EQ(script.keys.back(), ctrlC);
+  EXPECT_FALSE(script.breakArrived);
+}
+
+TEST(KeyStream, seesTheBreakInsideAReportAndBehindAnEscape) {
+  for (const std::string& bytes : {std::string("\x1b]11;rgb:00\x03"), std::string("\x1b\x03"),
+                                   "\x1b[" + std::string(40, '1') + "\x03"}) {
+    const Decoded decoded = decodeReads({{bytes}}, false, keyboardBuffer);
+    EXPECT_TRUE(decoded.breakArrived) << bytes.substr(1, 4);
   }
 }
 

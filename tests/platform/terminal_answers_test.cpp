@@ -44,6 +44,9 @@ TEST(TerminalAnswers, learnsEachSettingFromItsAnswer) {
   mouse.mouseTracking[3] = false;
   FoundSettings defaultStyle;
   defaultStyle.cursorStyle = 0;
+  FoundSettings keypadTransmit;
+  keypadTransmit.cursorKeys = true;
+  keypadTransmit.keypad = true;
   const std::vector<Row> rows = {
       {"xterm: a steady bar", "\x1bP1$r6 q\x1b\\", steadyBar},
       {"an early xterm said 0 for a valid answer", "\x1bP0$r6 q\x1b\\", steadyBar},
@@ -56,6 +59,7 @@ TEST(TerminalAnswers, learnsEachSettingFromItsAnswer) {
       {"insert mode, an ANSI mode", "\x1b[4;1$y", insert},
       {"origin mode", "\x1b[?6;1$y", origin},
       {"mouse tracking", "\x1b[?1000;1$y\x1b[?1003;2$y", mouse},
+      {"keypad transmit mode", "\x1b[?1;1$y\x1b[?66;1$y", keypadTransmit},
       {"a mode of no interest", "\x1b[?2004;1$y", {}},
   };
   for (const Row& row : rows) {
@@ -112,8 +116,8 @@ TEST(TerminalAnswers, takesNoEndlessStringForAnAnswer) {
 
 TEST(TerminalAnswers, asksEverySettingItLearnsAndTheAttributesLast) {
   const std::string questions = questionsToAsk();
-  for (const std::string_view question :
-       {"\x1bP$q q\x1b\\", "\x1b[?7$p", "\x1b[?6$p", "\x1b[4$p", "\x1b[?1000$p"}) {
+  for (const std::string_view question : {"\x1bP$q q\x1b\\", "\x1b[?7$p", "\x1b[?6$p", "\x1b[4$p",
+                                          "\x1b[?1000$p", "\x1b[?1$p", "\x1b[?66$p"}) {
     EXPECT_NE(questions.find(question), std::string::npos) << question.substr(1);
   }
   EXPECT_TRUE(questions.ends_with("\x1b[c"));
@@ -133,19 +137,33 @@ TEST(TerminalAnswers, putsBackWhatWasFoundAndTheDefaultsElse) {
   left.insertMode = true;
   left.originMode = true;
   left.mouseTracking[1] = true;
+  FoundSettings keypad;
+  keypad.cursorKeys = true;
+  keypad.keypad = true;
   RenderStyle noShapes;
   noShapes.cursorShapes = false;
   RenderStyle console;
   console.linuxConsoleCursor = true;
   const std::vector<Row> rows = {
-      {"nothing learned: the common defaults", {}, {}, "\x1b[0m\x1b[J\x1b[0 q\x1b[?25h\x1b[?7h"},
-      {"a steady bar without autowrap", bar, {}, "\x1b[0m\x1b[J\x1b[6 q\x1b[?25h\x1b[?7l"},
-      {"a terminal without cursor shapes", bar, noShapes, "\x1b[0m\x1b[J\x1b[?25h\x1b[?7l"},
-      {"the Linux console", {}, console, "\x1b[0m\x1b[J\x1b[?0c\x1b[?25h\x1b[?7h"},
+      {"nothing learned: the common defaults",
+       {},
+       {},
+       "\x1b[0m\x1b[J\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1l\x1b>"},
+      {"keypad transmit mode left on",
+       keypad,
+       {},
+       "\x1b[0m\x1b[J\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1h\x1b="},
+      {"a steady bar without autowrap",
+       bar,
+       {},
+       "\x1b[0m\x1b[J\x1b[6 q\x1b[?25h\x1b[?7l\x1b[?1l\x1b>"},
+      {"a terminal without cursor shapes", bar, noShapes,
+       "\x1b[0m\x1b[J\x1b[?25h\x1b[?7l\x1b[?1l\x1b>"},
+      {"the Linux console", {}, console, "\x1b[0m\x1b[J\x1b[?0c\x1b[?25h\x1b[?7h\x1b[?1l\x1b>"},
       {"modes an earlier program left, the cursor back after origin mode",
        left,
        {},
-       "\x1b[0m\x1b[J\x1b[0 q\x1b[?25h\x1b[?7h\x1b[4h\x1b[?1000h\x1b[?6h\x1b[24;1H"},
+       "\x1b[0m\x1b[J\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1l\x1b>\x1b[4h\x1b[?1000h\x1b[?6h\x1b[24;1H"},
   };
   for (const Row& row : rows) {
     std::string bytes;

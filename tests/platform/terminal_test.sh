@@ -73,7 +73,8 @@ TABLE
     ;;
   ctrl-c)
     start "$case"
-    keys 1 2 C-c
+    keys 1 2
+    keys C-c # after the digits: a break acts at once, whatever is typed before it
     expect_handed_back 3 23 "*Break*"
     [ "$(row 22)" = "To Continue Press <ENTER>. ? 12" ] || fail "row 22: $(row 22)"
     ;;
