@@ -107,6 +107,7 @@ void PosixMachine::handTerminalBack() {
     if (tooSmall_) {
       spot = {2, 1};  // below the line that asks for a larger window
       appendCursorPosition(bytes, spot.row, spot.column);
+      if (finished_ && appendLastLine(bytes)) spot = {3, 1};
     } else if (!finished_) {
       const int below = appendLeaveBelow(bytes, shown_);
       spot = {std::min(below, windowSize(setup_.outputFd).rows), 1};
@@ -120,6 +121,19 @@ void PosixMachine::handTerminalBack() {
     writeIfPossible(setup_.outputFd, bytes);
   }
   if (raw_) raw_->leave();
+}
+
+bool PosixMachine::appendLastLine(std::string& out) const {
+  // At the end the cursor stands at the start of the row below the program's last line.
+  if (!haveView_ || view_.cursorRow < 2) return false;
+  const auto shown =
+      static_cast<std::size_t>(std::min(view_.width, windowSize(setup_.outputFd).columns));
+  const std::span<const Cell> row(
+      viewCells_.data() + cellIndex(view_.cursorRow - 1, 1, view_.width), shown);
+  appendTextRow(out, row, setup_.style.glyphs);
+  out.pop_back();
+  out += "\r\n";
+  return true;
 }
 
 void PosixMachine::send(const std::string& bytes) {
@@ -148,14 +162,18 @@ bool PosixMachine::serviceSignals() {
   return takeFlag(flags.breakKey) != 0 && breakPressed();
 }
 
+bool PosixMachine::readTypedKeys() {
+  if (!setup_.inputIsTerminal) return false;
+  keys_.readWaiting();
+  return keys_.takeBreakArrived() && breakPressed();
+}
+
 bool PosixMachine::serviceEvents() {
-  bool pressed = serviceSignals();
-  if (setup_.inputIsTerminal) {
-    // Typed keys are read as they come, so that a Ctrl-C behind them acts at once.
-    keys_.readWaiting();
-    if (keys_.takeBreakArrived() && breakPressed()) pressed = true;
-  }
-  return pressed;
+  // Typed keys first, as they come, so that a Ctrl-C behind them acts at once, also when a
+  // suspend key came right after it.
+  const bool typed = readTypedKeys();
+  const bool signalled = serviceSignals();
+  return typed || signalled;
 }
 
 bool PosixMachine::inputWatched() const {
@@ -178,6 +196,8 @@ bool PosixMachine::takeBreak() {
 
 void PosixMachine::suspend() {
   // 1. Hand the terminal back as at the end, 2. stop, 3. take it again and draw it all.
+  // What was typed before the suspend is the program's, not the shell's.
+  readTypedKeys();
   disarmRescue();
   handTerminalBack();
   stopThisProcess();

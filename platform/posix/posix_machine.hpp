@@ -56,8 +56,9 @@ class PosixMachine final : public Platform {
  private:
   // Acts on the signals that came since the last call; true if a break press was latched.
   bool serviceSignals();
-  // The signals, and the keys typed at a terminal since the last call with a break among them;
-  // true if a break press was latched.
+  // Reads the keys typed at a terminal; true if a Ctrl-C among them latched a break press.
+  bool readTypedKeys();
+  // The keys typed and the signals since the last call; true if a break press was latched.
   bool serviceEvents();
   // Whether a wait for a key watches the input.
   bool inputWatched() const;
@@ -66,6 +67,9 @@ class PosixMachine final : public Platform {
   void takeTerminal();
   void learnSettings();
   void handTerminalBack();
+  // Where the whole screen could not be shown: the line the program wrote last (the break's,
+  // or a fault's report), cut to the window. False if there is none.
+  bool appendLastLine(std::string& out) const;
   void suspend();
   void checkSize();
   void repaint();

@@ -19,6 +19,8 @@ termios rawModesOf(const termios& found, bool drawsHere) noexcept {
   if (drawsHere) modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
   modes.c_lflag |= ISIG;  // the suspend key still stops the program
+  // ... without throwing away what was typed before it: a Ctrl-C there is still the break.
+  modes.c_lflag |= NOFLSH;
   modes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
   modes.c_cflag |= CS8;
   modes.c_cc[VINTR] = _POSIX_VDISABLE;

@@ -43,7 +43,9 @@ constexpr auto patience = std::chrono::seconds(15);
 // The settings a program may change: the cursor style, autowrap, origin and insert mode, the
 // mouse tracking modes.
 constexpr const char* questions =
-    "\x1bP$q q\x1b\\\x1b[?7$p\x1b[?6$p\x1b[4$p\x1b[?9$p\x1b[?1000$p\x1b[?1002$p\x1b[?1003$p";
+    "\x1bP$q "
+    "q\x1b\\\x1b[?7$p\x1b[?1$p\x1b[?66$p\x1b[?6$p\x1b[4$p\x1b[?9$p\x1b[?1000$p\x1b[?1002$p\x1b[?"
+    "1003$p";
 
 struct Terminal {
   VTerm* vt = nullptr;

@@ -308,6 +308,32 @@ $to_the_end"
     ! grep -qaE $'\e\\[\\?[0-9]+c' "$work/log" || fail "the console's cursor codes were sent"
     expect_window_handed_back 24
     ;;
+  other-terminals)
+    # The editing keys as st, urxvt, xterm, VTE and the Linux console send them, and reports
+    # that arrive among the keys: each row a reply typed, then reported. Row: keys|reply.
+    rows='abc|\e[D\e[D\e[4hX|aXbc
+abcd|\e[D\e[D\e[P|abd
+abcd|\e[D\e[D\e[J|ab
+abcd|\e[D\e[D\e[8^|ab
+abcd|\e[D\e[D\e[7~\e[8~e|abcde
+abcd|\eOD\eOD\e[3~|abd
+abc|\eOD\eOD\e[2~X|aXbc
+abcd|\eOD\eOD\e[1;5F|ab
+abcd|\e[D\e[D\e[1~\e[4~e|abcde
+a|\e]11;rgb:0000/0000/0000\e\\\eP1$r2 q\e\\\e[?7;2$y\e[M !!\e[32;10;5Mb|ab'
+    script=$start
+    while IFS='|' read -r typed sequences _; do
+      script+=$'\n'"send $typed"$'\nsleep 100\n'"send $sequences"$'\nsleep 150\nreport\nsend \\e\nsleep 150'
+    done <<<"$rows"
+    drive "$(program_run)" <<<"$script
+send \x03"
+    n=0
+    while IFS='|' read -r _ sequences expected; do
+      n=$((n + 1))
+      reply=$(row_text 24 "$n" | sed 's/^To Continue Press <ENTER>\. ? *//; s/ *$//')
+      [ "$reply" = "$expected" ] || fail "$sequences gave '$reply', not '$expected'"
+    done <<<"$rows"
+    ;;
   *)
     fail "no such case"
     ;;

@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# The keys in a real terminal (tmux): the sequences other terminals send, reports that arrive
+# among the keys, and the break under load: behind a paste, behind held keys, in a window too
+# small for the screen, and just before a suspend.
+#   keys_test.sh <gainwise> <case>
+set -euo pipefail
+program=$1
+case=$2
+command -v tmux >/dev/null || exit 77
+
+work=$(mktemp -d)
+server="gainwise-keys-$$-$case"
+tm() { tmux -L "$server" -f /dev/null "$@"; }
+trap 'tm kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+
+fail() {
+  echo "FAIL ($case): $*" >&2
+  tm capture-pane -p >&2 || true
+  exit 1
+}
+screen() { tm capture-pane -p; }
+row() { screen | sed -n "${1}p"; }
+wait_for() {
+  for _ in $(seq 200); do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.05
+  done
+  fail "never showed: $1"
+}
+wait_for_raw() {
+  for _ in $(seq 200); do
+    stty -a -F "$(tm display -p '#{pane_tty}')" 2>/dev/null | grep -q -- '-icanon' && return 0
+    sleep 0.05
+  done
+  fail "the terminal never went raw"
+}
+# The program in a window of $1 x $2; the shell notes the modes before and after and the exit
+# status.
+start() {
+  cat >"$work/run" <<RUN
+stty -g >"$work/before"
+LC_ALL=C.UTF-8 "$program"
+echo \$? >"$work/status"
+stty -g >"$work/after"
+sleep 600
+RUN
+  tm new-session -d -x "${1:-80}" -y "${2:-25}" "sh $work/run"
+  wait_for_raw
+}
+# Bytes as a terminal sends them, given in hex; then longer than the Esc wait.
+bytes() {
+  tm send-keys -H "$@"
+  sleep 0.15
+}
+keys() {
+  tm send-keys "$@"
+  sleep 0.15
+}
+hex() { printf '%s' "$1" | od -An -v -tx1; }
+pause_reply() { row 24 | sed 's/^To Continue Press <ENTER>\. ?//; s/^ //'; }
+# The program ended by the break within a few seconds (it used to take minutes), with the
+# modes put back.
+expect_break_end() {
+  for _ in $(seq 100); do
+    [ -s "$work/status" ] && break
+    sleep 0.05
+  done
+  [ -s "$work/status" ] || fail "the break did not end the program"
+  [ "$(cat "$work/status")" = 3 ] || fail "exit status $(cat "$work/status"), not 3"
+  cmp -s "$work/before" "$work/after" || fail "modes changed"
+  wait_for "*Break*"
+}
+
+case $case in
+  other-terminals)
+    start
+    wait_for "Gainwise Power"
+    # Each row: the terminal, typed text, its sequences for the keys, and the reply they leave.
+    while IFS='|' read -r terminal typed sequences expected; do
+      keys "$typed"
+      # shellcheck disable=SC2059
+      bytes $(hex "$(printf "$sequences")")
+      [ "$(pause_reply)" = "$expected" ] || fail "$terminal: '$sequences' gave '$(pause_reply)'"
+      keys Escape
+    done <<'TABLE'
+st|abc|\e[D\e[D\e[4hX|aXbc
+st|abcd|\e[D\e[D\e[P|abd
+st|abcd|\e[D\e[D\e[J|ab
+urxvt|abc|\e[D\e[D\e[2~X|aXbc
+urxvt|abcd|\e[D\e[D\e[3~|abd
+urxvt|abcd|\e[D\e[D\e[8^|ab
+urxvt|abcd|\e[D\e[D\e[7~\e[8~e|abcde
+xterm|abcd|\eOD\eOD\e[3~|abd
+xterm|abcd|\eOD\eOD\e[1;5F|ab
+xterm|abc|\eOD\eOD\eOH\eOFd|abcd
+VTE|abc|\eOD\eOD\e[2~X|aXbc
+VTE|abcd|\eOD\eOD\e[1;5F|ab
+Linux console|abcd|\e[D\e[D\e[3~|abd
+Linux console|abcd|\e[D\e[D\e[1~\e[4~e|abcde
+TABLE
+    ;;
+  reports)
+    start
+    wait_for "Gainwise Power"
+    # Reports a terminal may send at any time, also late answers to the program's questions,
+    # split across writes; none reaches the reply.
+    keys a
+    bytes $(hex $'\e]11;rgb:0000/0000/0000\e\\')
+    bytes $(hex $'\e]11;rgb:ffff/ffff/ffff\a')
+    bytes $(hex $'\eP1$r2 q\e\\')
+    bytes $(hex $'\e[?7;2$y\e[?1;1$y\e[?62;22c')
+    bytes $(hex $'\e[M !!\e[<0;10;5M\e[32;10;5M\e[I\e[O')
+    # A control sequence too long for a key, and its tail in a write of its own.
+    tm send-keys -H $(hex $'\e['"$(printf '1%.0s' $(seq 40))")
+    bytes $(hex $'1111;2~')
+    keys b
+    [ "$(pause_reply)" = "ab" ] || fail "the reply is '$(pause_reply)'"
+    ;;
+  paste-break)
+    start
+    wait_for "Gainwise Power"
+    tm set-buffer "$(printf '7%.0s' $(seq 10000))"
+    tm paste-buffer
+    sleep 1
+    keys C-c
+    expect_break_end
+    # The keyboard buffer held the first keys of the paste.
+    [ "$(row 22)" = "To Continue Press <ENTER>. ? 777777777777777" ] || fail "row 22: $(row 22)"
+    ;;
+  held-keys-break)
+    start
+    wait_for "Gainwise Power"
+    # Up beeps: a key held down queues beep after beep.
+    tm send-keys $(printf 'Up %.0s' $(seq 300))
+    keys C-c
+    expect_break_end
+    ;;
+  too-small-break | too-small-sigint)
+    start 60 20
+    wait_for "Please make this window at least 80 x 25"
+    if [ "$case" = too-small-break ]; then
+      keys C-c
+    else
+      kill -INT "$(ps -o pid= --ppid "$(tm display -p '#{pane_pid}')" | head -n 1 | tr -d ' ')"
+    fi
+    expect_break_end
+    [ "$(row 2)" = "*Break*" ] || fail "row 2: $(row 2)"
+    ;;
+  break-before-suspend)
+    tm new-session -d -x 80 -y 25 "env PS1='$ ' bash --norc --noprofile -i"
+    sleep 0.3
+    tm send-keys "LC_ALL=C.UTF-8 $program" Enter
+    wait_for "Gainwise Power"
+    wait_for_raw
+    # Ctrl-C and then Ctrl-Z in one write: the suspend comes before the program has read the
+    # break, which is still there after fg.
+    bytes 03 1a
+    wait_for "Stopped"
+    keys "fg" Enter
+    wait_for "*Break*"
+    keys 'echo "status $?"' Enter
+    wait_for "status 3"
+    ;;
+  *)
+    fail "no such case"
+    ;;
+esac
+echo "ok: $case"
