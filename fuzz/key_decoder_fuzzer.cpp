@@ -1,7 +1,9 @@
 // The key decoder on any bytes, through the key stream that the POSIX machine reads its keys
 // with: it never takes more than it has, and once the input is quiet long enough it completes
 // every key begun, so no input can stall line entry. The same bytes arriving one at a time
-// make progress too.
+// make progress too. Typed at a terminal, the keys held never pass the keyboard buffer, and no
+// sequence or report can swallow a Ctrl-C: the break is always seen.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,38 +14,53 @@ namespace {
 
 using namespace gainwise::posix;
 
-// Feeds the bytes in pieces of this size, each decoded at once, then decodes after the quiet.
-std::size_t keysOf(std::span<const std::uint8_t> bytes, std::size_t piece,
-                   const KeyDecoderOptions& options, gainwise::Duration quiet) {
-  KeyStream stream(options);
+struct Outcome {
   std::size_t keys = 0;
+  bool breakArrived = false;
+};
+
+// Feeds the bytes in pieces of this size, each decoded at once, then decodes after the quiet.
+// Keys are taken after each piece, or only at the end (a program busy elsewhere).
+Outcome keysOf(std::span<const std::uint8_t> bytes, std::size_t piece,
+               const KeyDecoderOptions& options, KeyHolding holding, gainwise::Duration quiet,
+               bool takeAtOnce) {
+  KeyStream stream(options, holding);
+  Outcome outcome;
   const auto takeKeys = [&] {
-    for (; stream.keyReady(); ++keys) stream.takeKey();
+    for (; stream.keyReady(); ++outcome.keys) stream.takeKey();
   };
   for (std::size_t at = 0; at < bytes.size(); at += piece) {
     stream.add(bytes.subspan(at, std::min(piece, bytes.size() - at)));
     stream.decode(gainwise::Duration::zero());
-    takeKeys();
+    if (takeAtOnce) takeKeys();
   }
   stream.decode(quiet);
+  if (!takeAtOnce && holding.limit != 0 && outcome.keys > holding.limit) std::abort();
   takeKeys();
-  if (stream.keyBegun()) std::abort();    // quiet long enough completes every key
-  if (keys > bytes.size()) std::abort();  // every key takes a byte at least
-  return keys;
+  if (stream.keyBegun()) std::abort();            // quiet long enough completes every key
+  if (outcome.keys > bytes.size()) std::abort();  // every key takes a byte at least
+  if (!takeAtOnce && holding.limit != 0 && outcome.keys > holding.limit) std::abort();
+  outcome.breakArrived = stream.takeBreakArrived();
+  return outcome;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  // The first byte chooses the options and how quiet the input is.
+  // The first byte chooses the options, how quiet the input is, and how the keys are held.
   const std::uint8_t choice = data[0];
   KeyDecoderOptions options;
   options.encoding = (choice & 1) != 0 ? KeyEncoding::cp437 : KeyEncoding::utf8;
   options.lineFeedIsEnter = (choice & 2) != 0;
   const gainwise::Duration quiet = (choice & 4) != 0 ? inputEnded : escapeTimeout;
+  const KeyHolding holding = (choice & 8) != 0 ? keyboardBuffer : scriptKeys;
+  const bool takeAtOnce = (choice & 16) == 0;
   const std::span<const std::uint8_t> rest(data + 1, size - 1);
-  keysOf(rest, rest.size() + 1, options, quiet);
-  keysOf(rest, 1, options, quiet);
+  const bool ctrlCTyped = std::find(rest.begin(), rest.end(), 0x03) != rest.end();
+  for (const std::size_t piece : {rest.size() + 1, std::size_t{1}}) {
+    const Outcome outcome = keysOf(rest, piece, options, holding, quiet, takeAtOnce);
+    if (outcome.breakArrived != (holding.breakOnArrival && ctrlCTyped)) std::abort();
+  }
   return 0;
 }

@@ -295,7 +295,8 @@ DecodedKey longControlSequence(Bytes bytes, std::size_t at) noexcept {
 std::size_t mouseCharacterLength(Bytes bytes, bool utf8) noexcept {
   if (bytes.empty()) return 0;
   if (!utf8 || bytes[0] < 0xC2 || bytes[0] > 0xDF) return 1;
-  return bytes.size() < 2 ? 0 : 2;
+  if (bytes.size() < 2) return 0;
+  return isContinuation(bytes[1]) ? 2 : 1;
 }
 
 // ESC [ M and three characters: the button, the column and the row.

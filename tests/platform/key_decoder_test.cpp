@@ -339,6 +339,7 @@ TEST(KeyDecoder, breaksAReportOffAtAControlByteSoThatTheByteIsAKeyAgain) {
       {"\x1bP1$r2\x03", 6},
       {"\x1b[?7;2\x03", 6},
       {"\x1b[M \x03", 4},
+      {"\x1b[M\xc5\x03", 4},  // a UTF-8 coordinate begun
       {"\x1b]" + std::string(40, 'x') + "\x03", 42},
   };
   for (const auto& [bytes, used] : rows) {
