@@ -119,13 +119,20 @@ const KeyPress ctrlHome{0, scan::ctrlHome}, ctrlEnd{0, scan::ctrlEnd};
 const KeyPress ctrlPageDown{0, scan::ctrlPageDown}, pageUp{0, scan::pageUp};
 const KeyPress f1{0, scan::f1}, f5{0, scan::f1 + 4};
 
+using KeyRows = std::vector<std::pair<std::string, KeyPress>>;
+
 struct TerminalGroup {
   const char* terminal;
-  std::vector<std::pair<std::string, KeyPress>> keys;
+  KeyRows keys;
 };
 
+KeyRows joined(KeyRows first, const KeyRows& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
 // xterm in keypad transmit mode; VTE, Konsole, kitty, foot and alacritty list the same.
-const std::vector<std::pair<std::string, KeyPress>> xtermKeypadKeys = {
+const KeyRows xtermKeypadKeys = {
     {"\x1b[2~", ins},
     {"\x1b[3~", del},
     {"\x1bOH", home},
@@ -145,6 +152,10 @@ const std::vector<std::pair<std::string, KeyPress>> xtermKeypadKeys = {
     {"\x7f", backspaceKey},
     {"\x1bOM", enterKey},
 };
+// Ins, Del, Home and End as the VT220's editing keypad sent them: tmux, GNU screen, st and the
+// Linux console.
+const KeyRows vt220EditingKeys = {
+    {"\x1b[2~", ins}, {"\x1b[3~", del}, {"\x1b[1~", home}, {"\x1b[4~", end}};
 
 const std::vector<TerminalGroup> terminalGroups = {
     {"xterm", xtermKeypadKeys},
@@ -156,23 +167,10 @@ const std::vector<TerminalGroup> terminalGroups = {
     {"foot", xtermKeypadKeys},
     {"alacritty", xtermKeypadKeys},
     {"tmux",
-     {{"\x1b[2~", ins},
-      {"\x1b[3~", del},
-      {"\x1b[1~", home},
-      {"\x1b[4~", end},
-      {"\x1bOD", left},
-      {"\x1b[1;5D", ctrlLeft},
-      {"\x1b[1;5F", ctrlEnd},
-      {"\x1bOP", f1}}},
-    {"GNU screen",
-     {{"\x1b[2~", ins},
-      {"\x1b[3~", del},
-      {"\x1b[1~", home},
-      {"\x1b[4~", end},
-      {"\x1bOD", left},
-      {"\x1bOC", right},
-      {"\x1bOP", f1},
-      {"\x1b[15~", f5}}},
+     joined(vt220EditingKeys,
+            {{"\x1bOD", left}, {"\x1b[1;5D", ctrlLeft}, {"\x1b[1;5F", ctrlEnd}, {"\x1bOP", f1}})},
+    {"GNU screen", joined(vt220EditingKeys,
+                          {{"\x1bOD", left}, {"\x1bOC", right}, {"\x1bOP", f1}, {"\x1b[15~", f5}})},
     {"rxvt and urxvt",
      {{"\x1b[2~", ins},
       {"\x1b[3~", del},
@@ -189,15 +187,10 @@ const std::vector<TerminalGroup> terminalGroups = {
       {"\x1b[11~", f1},
       {"\x1b[15~", f5},
       {"\x1bOM", enterKey}}},
-    {"st",
-     {{"\x1b[2~", ins},
-      {"\x1b[3~", del},
-      {"\x1b[1~", home},
-      {"\x1b[4~", end},
-      {"\x1bOD", left},
-      {"\x1b[1;5D", ctrlLeft},
-      {"\x1b[1;5F", ctrlEnd},
-      {"\x1b[6;5~", ctrlPageDown}}},
+    {"st", joined(vt220EditingKeys, {{"\x1bOD", left},
+                                     {"\x1b[1;5D", ctrlLeft},
+                                     {"\x1b[1;5F", ctrlEnd},
+                                     {"\x1b[6;5~", ctrlPageDown}})},
     {"st outside keypad mode",
      {{"\x1b[4h", ins},
       {"\x1b[P", del},
@@ -207,17 +200,12 @@ const std::vector<TerminalGroup> terminalGroups = {
       {"\x1b[4l", ins},
       {"\x1b[2K", del},
       {"\x1b[K", end}}},
-    {"Linux console",
-     {{"\x1b[2~", ins},
-      {"\x1b[3~", del},
-      {"\x1b[1~", home},
-      {"\x1b[4~", end},
-      {"\x1b[D", left},
-      {"\x1bOD", left},
-      {"\x1b[[A", f1},
-      {"\x1b[[E", f5},
-      {"\x1b[5~", pageUp},
-      {"\x7f", backspaceKey}}},
+    {"Linux console", joined(vt220EditingKeys, {{"\x1b[D", left},
+                                                {"\x1bOD", left},
+                                                {"\x1b[[A", f1},
+                                                {"\x1b[[E", f5},
+                                                {"\x1b[5~", pageUp},
+                                                {"\x7f", backspaceKey}})},
 };
 
 TEST(KeyDecoder, turnsTheKeysOfEveryCommonTerminalIntoTheirPcKeys) {
