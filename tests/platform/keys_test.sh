@@ -6,75 +6,32 @@
 set -euo pipefail
 program=$1
 case=$2
-command -v tmux >/dev/null || exit 77
+label=$case
+prefix=gainwise-keys
+source "$(dirname "$0")/tmux_session.sh"
 
-work=$(mktemp -d)
-server="gainwise-keys-$$-$case"
-tm() { tmux -L "$server" -f /dev/null "$@"; }
-trap 'tm kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAIL ($case): $*" >&2
-  tm capture-pane -p >&2 || true
-  exit 1
+keys() {
+  tm send-keys "$@"
+  sleep 0.15 # more than the Esc wait, so that keys sent apart arrive apart
 }
-screen() { tm capture-pane -p; }
-row() { screen | sed -n "${1}p"; }
-wait_for() {
-  for _ in $(seq 200); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.05
-  done
-  fail "never showed: $1"
-}
-wait_for_raw() {
-  for _ in $(seq 200); do
-    stty -a -F "$(tm display -p '#{pane_tty}')" 2>/dev/null | grep -q -- '-icanon' && return 0
-    sleep 0.05
-  done
-  fail "the terminal never went raw"
-}
-# The program in a window of $1 x $2; the shell notes the modes before and after and the exit
-# status.
-start() {
-  cat >"$work/run" <<RUN
-stty -g >"$work/before"
-LC_ALL=C.UTF-8 "$program"
-echo \$? >"$work/status"
-stty -g >"$work/after"
-sleep 600
-RUN
-  tm new-session -d -x "${1:-80}" -y "${2:-25}" "sh $work/run"
-  wait_for_raw
-}
-# Bytes as a terminal sends them, given in hex; then longer than the Esc wait.
+# Bytes as a terminal sends them, given in hex.
 bytes() {
   tm send-keys -H "$@"
   sleep 0.15
 }
-keys() {
-  tm send-keys "$@"
-  sleep 0.15
-}
 hex() { printf '%s' "$1" | od -An -v -tx1; }
-pause_reply() { row 24 | sed 's/^To Continue Press <ENTER>\. ?//; s/^ //'; }
-# The program ended by the break within a few seconds (it used to take minutes), with the
+# The program ended by the break well within the wait (it used to take minutes), with the
 # modes put back.
 expect_break_end() {
-  for _ in $(seq 100); do
-    [ -s "$work/status" ] && break
-    sleep 0.05
-  done
-  [ -s "$work/status" ] || fail "the break did not end the program"
-  [ "$(cat "$work/status")" = 3 ] || fail "exit status $(cat "$work/status"), not 3"
-  cmp -s "$work/before" "$work/after" || fail "modes changed"
+  wait_for_end
+  [ "$(cat "$run/status")" = 3 ] || fail "exit status $(cat "$run/status"), not 3"
+  modes_kept || fail "modes changed"
   wait_for "*Break*"
 }
 
 case $case in
   other-terminals)
-    start
-    wait_for "Gainwise Power"
+    start "$case"
     # Each row: the terminal, typed text, its sequences for the keys, and the reply they leave.
     while IFS='|' read -r terminal typed sequences expected; do
       keys "$typed"
@@ -100,8 +57,7 @@ Linux console|abcd|\e[D\e[D\e[1~\e[4~e|abcde
 TABLE
     ;;
   reports)
-    start
-    wait_for "Gainwise Power"
+    start "$case"
     # Reports a terminal may send at any time, also late answers to the program's questions,
     # split across writes; none reaches the reply.
     keys a
@@ -117,8 +73,7 @@ TABLE
     [ "$(pause_reply)" = "ab" ] || fail "the reply is '$(pause_reply)'"
     ;;
   paste-break)
-    start
-    wait_for "Gainwise Power"
+    start "$case"
     tm set-buffer "$(printf '7%.0s' $(seq 10000))"
     tm paste-buffer
     sleep 1
@@ -128,25 +83,26 @@ TABLE
     [ "$(row 22)" = "To Continue Press <ENTER>. ? 777777777777777" ] || fail "row 22: $(row 22)"
     ;;
   held-keys-break)
-    start
-    wait_for "Gainwise Power"
+    start "$case"
     # Up beeps: a key held down queues beep after beep.
     tm send-keys $(printf 'Up %.0s' $(seq 300))
     keys C-c
     expect_break_end
     ;;
   too-small-break | too-small-sigint)
-    start 60 20
+    start "$case"
+    tm resize-window -x 60 -y 20
     wait_for "Please make this window at least 80 x 25"
     if [ "$case" = too-small-break ]; then
       keys C-c
     else
-      kill -INT "$(ps -o pid= --ppid "$(tm display -p '#{pane_pid}')" | head -n 1 | tr -d ' ')"
+      kill -INT "$(program_pid)"
     fi
     expect_break_end
     [ "$(row 2)" = "*Break*" ] || fail "row 2: $(row 2)"
     ;;
   break-before-suspend)
+    new_server "$case"
     tm new-session -d -x 80 -y 25 "env PS1='$ ' bash --norc --noprofile -i"
     sleep 0.3
     tm send-keys "LC_ALL=C.UTF-8 $program" Enter
