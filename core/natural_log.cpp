@@ -34,14 +34,15 @@ const LogCoefficients& logCoefficients() {
 }
 
 Single log2OfSignificand(Single t, FaultPlace where) {
-  // 4., 5., 6. None of these can overflow or underflow for 0.5 <= t < 1.
+  // 4., 5., 6. Numerator, denominator, quotient: none of them can overflow or underflow for
+  // 0.5 <= t < 1.
   const Single numerator = evaluateTerms(coefficients.numerator, t, where);
   const Single denominator = evaluateTerms(coefficients.denominator, t, where);
   return divide(numerator, denominator, where);
 }
 
 Single naturalLog(Single x, FaultPlace where) {
-  // 1.
+  // 1. Zero and negative arguments are illegal.
   if (x.value <= 0.0) raiseError(illegalFunctionCall, where);
   // 2. Exactly zero, where the approximation would give a tiny non-zero value.
   if (x.value == 1.0) return Single{};
@@ -49,11 +50,12 @@ Single naturalLog(Single x, FaultPlace where) {
   const SingleParts parts = decompose(x);
   const Single t = compose({.negative = false, .significand = parts.significand, .exponent = 0});
   const Single e = exactSingle(parts.exponent);
-  // 4. to 6.
+  // 4. to 6. The base-2 logarithm of t.
   const Single r = log2OfSignificand(t, where);
-  // 7. Under the shift rule of addition, a quotient tiny against e leaves e unchanged.
+  // 7. Plus the exponent. Under the shift rule of addition, a quotient tiny against e leaves e
+  // unchanged.
   const Single s = add(e, r, where);
-  // 8.
+  // 8. Times ln 2.
   return multiply(s, coefficients.ln2, where);
 }
 

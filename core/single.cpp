@@ -5,20 +5,21 @@
 // then to 24 bits); that can only go wrong where the double quotient landed exactly on a
 // rounding boundary, and there the sign of the remainder tells on which side the exact one lies.
 
-#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
+#include "core/bit_cast.hpp"
+#include "core/decimal.hpp"
 #include "core/single.hpp"
 #include "core/single_bits.hpp"
 
 namespace gainwise {
-
 using namespace singleBits;
 
 bool isSingleValue(double value) noexcept {
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+  const std::uint64_t bits = bitCast<std::uint64_t>(value);
   if (bits == 0) return true;
   const std::uint64_t magnitude = bits & ~signBit;
   return magnitude >= smallestMagnitude && magnitude < overflowMagnitude &&
@@ -30,31 +31,40 @@ Single exactSingle(double value) {
   return Single{value == 0.0 ? 0.0 : value};
 }
 
-Single roundToSingle(double exact, FaultPlace where) {
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(exact);
+std::optional<Single> roundToSingleInRange(double exact) noexcept {
+  const std::uint64_t bits = bitCast<std::uint64_t>(exact);
   const std::uint64_t magnitude = bits & ~signBit;
-  // 1., 2. Zero, and every exact magnitude below 2^-128, before any rounding.
+  // 1., 2. Zero, and every exact magnitude below 2^-128, are zero before any rounding.
   if (magnitude < smallestMagnitude) return Single{};
-  // 3. Nearest, ties to even: add just under half a unit, plus one when the kept last bit is
-  // odd; a carry out of the significand moves correctly into the exponent.
-  const std::uint64_t rounded =
-      (magnitude + (halfUnit - 1) + ((magnitude >> droppedCount) & 1)) & ~droppedBits;
+  // 3. Nearest, ties to even, on the bits of the magnitude: a carry out of the significand
+  // moves correctly into the exponent.
+  const std::uint64_t rounded = shiftRoundingToEven(magnitude, droppedCount) << droppedCount;
   // 4. The rounded magnitude must stay below 2^127.
   if (rounded >= overflowMagnitude) [[unlikely]] {
+    return std::nullopt;
+  }
+  // 5. The sign of the exact value.
+  return Single{bitCast<double>(rounded | (bits & signBit))};
+}
+
+Single roundToSingle(double exact, FaultPlace where) {
+  const std::optional<Single> rounded = roundToSingleInRange(exact);
+  if (!rounded) [[unlikely]] {
     raiseError(overflowError, where);
   }
-  // 5.
-  return Single{std::bit_cast<double>(rounded | (bits & signBit))};
+  return *rounded;
 }
 
 Single singleExact::add(Single a, Single b, FaultPlace where) {
-  // 1., 2. A zero's exponent field is 0, far below that of every other Single, so the rule for
-  // operands more than 24 binades apart also returns the other operand when one is zero.
+  // 1., 2. The shift rule: of two operands more than 24 binades apart, the larger is the sum,
+  // unchanged (even where the exact sum lies nearer to the Single below it). A zero's exponent
+  // field is 0, far below that of every other Single, so the rule also returns the other
+  // operand when one is zero.
   const int fieldA = exponentField(a.value);
   const int fieldB = exponentField(b.value);
   if (fieldA - fieldB > 24) return a;
   if (fieldB - fieldA > 24) return b;
-  // 3.
+  // 3. Otherwise the exact sum, rounded.
   return roundToSingle(a.value + b.value, where);
 }
 
@@ -87,11 +97,11 @@ Single singleExact::divide(Single dividend, Single divisor, FaultPlace where) {
   if (divisor.value == 0.0) [[unlikely]] {
     raiseError(divisionByZero, where);
   }
-  // 2.
+  // 2. A zero dividend gives zero.
   if (dividend.value == 0.0) return Single{};
-  // 3.
+  // 3. The exact quotient, rounded: the double quotient stands for it, except on a boundary.
   const double quotient = dividend.value / divisor.value;
-  const std::uint64_t magnitude = std::bit_cast<std::uint64_t>(quotient) & ~signBit;
+  const std::uint64_t magnitude = bitCast<std::uint64_t>(quotient) & ~signBit;
   if ((magnitude & droppedBits) == halfUnit || magnitude == smallestMagnitude) [[unlikely]] {
     return divideOnBoundary(dividend.value, divisor.value, quotient, where);
   }
@@ -101,27 +111,6 @@ Single singleExact::divide(Single dividend, Single divisor, FaultPlace where) {
 Single floorInt(Single x) {
   // Exact on the double; the result is whole and below 2^24 in magnitude or x itself.
   return Single{std::floor(x.value)};
-}
-
-SingleParts decompose(Single nonZero) {
-  assert(nonZero.value != 0.0);
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(nonZero.value);
-  return SingleParts{
-      .negative = (bits & signBit) != 0,
-      .significand =
-          static_cast<std::uint32_t>(leadingBit | ((bits >> droppedCount) & fractionMask)),
-      .exponent = exponentField(nonZero.value) - exponentBias,
-  };
-}
-
-Single compose(SingleParts parts) {
-  assert(parts.significand >= leadingBit && parts.significand < 2 * leadingBit);
-  assert(parts.exponent >= -127 && parts.exponent <= 127);
-  const std::uint64_t field = static_cast<std::uint64_t>(parts.exponent + exponentBias);
-  const std::uint64_t bits =
-      (parts.negative ? signBit : 0) | (field << 52) |
-      (static_cast<std::uint64_t>(parts.significand & fractionMask) << droppedCount);
-  return Single{std::bit_cast<double>(bits)};
 }
 
 }  // namespace gainwise

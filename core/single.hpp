@@ -5,10 +5,14 @@
 // Stored as a double that only ever holds members of that value set, so that a sum or product
 // of two Singles is exact in the double before it is rounded.
 
+#include <cassert>
 #include <compare>
 #include <cstdint>
+#include <optional>
 
+#include "core/bit_cast.hpp"
 #include "core/errors.hpp"
+#include "core/single_bits.hpp"
 
 namespace gainwise {
 
@@ -34,6 +38,8 @@ Single exactSingle(double value);
 // nearest Single, ties to even; an exact magnitude below 2^-128 becomes zero; a rounded
 // magnitude of 2^127 or more raises RuntimeError 6.
 Single roundToSingle(double exact, FaultPlace where = unmarkedPlace);
+// The same rounding with nothing, instead of the fault, where the rounded magnitude reaches 2^127.
+std::optional<Single> roundToSingleInRange(double exact) noexcept;
 
 Single add(Single a, Single b, FaultPlace where = unmarkedPlace);
 Single multiply(Single a, Single b, FaultPlace where = unmarkedPlace);
@@ -51,8 +57,29 @@ struct SingleParts {
   std::uint32_t significand = 0;
   int exponent = 0;
 };
-SingleParts decompose(Single nonZero);
-Single compose(SingleParts parts);
+
+inline SingleParts decompose(Single nonZero) noexcept {
+  using namespace singleBits;
+  assert(nonZero.value != 0.0);
+  const auto bits = bitCast<std::uint64_t>(nonZero.value);
+  return SingleParts{
+      .negative = (bits & signBit) != 0,
+      .significand =
+          static_cast<std::uint32_t>(leadingBit | ((bits >> droppedCount) & fractionMask)),
+      .exponent = exponentField(nonZero.value) - exponentBias,
+  };
+}
+
+inline Single compose(SingleParts parts) noexcept {
+  using namespace singleBits;
+  assert(parts.significand >= leadingBit && parts.significand < 2 * leadingBit);
+  assert(parts.exponent >= -127 && parts.exponent <= 127);
+  const auto field = static_cast<std::uint64_t>(parts.exponent + exponentBias);
+  const std::uint64_t bits =
+      (parts.negative ? signBit : 0) | (field << 52) |
+      (static_cast<std::uint64_t>(parts.significand & fractionMask) << droppedCount);
+  return Single{bitCast<double>(bits)};
+}
 
 inline double toDouble(Single x) {
   return x.value;

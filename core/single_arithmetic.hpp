@@ -7,11 +7,12 @@
 // binades, overflow, division by zero, and any sum that may fall under the shift rule.
 // Included at the end of core/single.hpp only.
 
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+
+#include "core/bit_cast.hpp"
 
 namespace gainwise {
 
@@ -52,7 +53,7 @@ inline bool mayBeShiftRuleCase(std::uint32_t sumBits) noexcept {
 inline Single add(Single a, Single b, FaultPlace where) {
   if (singleFloat::isNormalFloat(a) && singleFloat::isNormalFloat(b)) [[likely]] {
     const float sum = static_cast<float>(a.value) + static_cast<float>(b.value);
-    const auto bits = std::bit_cast<std::uint32_t>(sum);
+    const auto bits = bitCast<std::uint32_t>(sum);
     if (singleFloat::isInSharedRange(bits) && !singleFloat::mayBeShiftRuleCase(bits)) [[likely]] {
       return Single{sum};
     }
@@ -63,7 +64,7 @@ inline Single add(Single a, Single b, FaultPlace where) {
 inline Single multiply(Single a, Single b, FaultPlace where) {
   if (singleFloat::isNormalFloat(a) && singleFloat::isNormalFloat(b)) [[likely]] {
     const float product = static_cast<float>(a.value) * static_cast<float>(b.value);
-    if (singleFloat::isInSharedRange(std::bit_cast<std::uint32_t>(product))) [[likely]] {
+    if (singleFloat::isInSharedRange(bitCast<std::uint32_t>(product))) [[likely]] {
       return Single{product};
     }
   }
@@ -73,7 +74,7 @@ inline Single multiply(Single a, Single b, FaultPlace where) {
 inline Single divide(Single dividend, Single divisor, FaultPlace where) {
   if (singleFloat::isNormalFloat(dividend) && singleFloat::isNormalFloat(divisor)) [[likely]] {
     const float quotient = static_cast<float>(dividend.value) / static_cast<float>(divisor.value);
-    if (singleFloat::isInSharedRange(std::bit_cast<std::uint32_t>(quotient))) [[likely]] {
+    if (singleFloat::isInSharedRange(bitCast<std::uint32_t>(quotient))) [[likely]] {
       return Single{quotient};
     }
   }

@@ -2,8 +2,9 @@
 // The layout of a Single inside its double: the double's top 24 significand bits are the
 // Single's, the 29 below them are always zero, and its exponent field is e + 1022.
 
-#include <bit>
 #include <cstdint>
+
+#include "core/bit_cast.hpp"
 
 namespace gainwise::singleBits {
 
@@ -18,7 +19,7 @@ inline constexpr std::uint32_t leadingBit = std::uint32_t{1} << 23;
 inline constexpr std::uint64_t fractionMask = leadingBit - 1;
 
 inline int exponentField(double value) noexcept {
-  return static_cast<int>((std::bit_cast<std::uint64_t>(value) >> 52) & 0x7FF);
+  return static_cast<int>((bitCast<std::uint64_t>(value) >> 52) & 0x7FF);
 }
 
 }  // namespace gainwise::singleBits
