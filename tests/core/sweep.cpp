@@ -5,9 +5,9 @@
 #include <cmath>
 #include <compare>
 #include <cstdio>
-#include <thread>
 
 #include "core/natural_log.hpp"
+#include "tests/core/significand_sweep.hpp"
 #include "tests/core/single_support.hpp"
 
 namespace gainwise::testing {
@@ -52,39 +52,29 @@ void checkFloorAndOrder(Single x, Single next, Findings& findings) {
   }
 }
 
-Findings sweepSignificands(const Sweep& sweep, std::uint32_t first, std::uint32_t stride) {
-  Findings findings;
-  for (std::uint32_t s = (1u << 23) + first * sweep.significandStep; s < (1u << 24);
-       s += stride * sweep.significandStep) {
-    const Single t = compose({false, s, 0});
-    const double quotientError = std::fabs(log2OfSignificand(t).value - std::log2(t.value));
-    findings.worstQuotientError = std::max(findings.worstQuotientError, quotientError);
-    if (!(quotientError <= 3.5e-7)) findings.violated(t.value);
-    for (const int exponent : sweep.exponents) {
-      const Single x = compose({false, s, exponent});
-      const Single next = s + 1 < (1u << 24) ? compose({false, s + 1, exponent})
-                          : exponent < 127   ? compose({false, 1u << 23, exponent + 1})
-                                             : x;
-      checkLogarithm(x, findings);
-      checkFloorAndOrder(x, next, findings);
-      ++findings.checked;
-    }
+// The quotient of the logarithm depends on the significand only; the rest on both.
+void checkSignificand(const Sweep& sweep, std::uint32_t s, Findings& findings) {
+  const Single t = compose({false, s, 0});
+  const double quotientError = std::fabs(log2OfSignificand(t).value - std::log2(t.value));
+  findings.worstQuotientError = std::max(findings.worstQuotientError, quotientError);
+  if (!(quotientError <= 3.5e-7)) findings.violated(t.value);
+  for (const int exponent : sweep.exponents) {
+    const Single x = compose({false, s, exponent});
+    const Single next = s + 1 < (1u << 24) ? compose({false, s + 1, exponent})
+                        : exponent < 127   ? compose({false, 1u << 23, exponent + 1})
+                                           : x;
+    checkLogarithm(x, findings);
+    checkFloorAndOrder(x, next, findings);
+    ++findings.checked;
   }
-  return findings;
 }
 
 }  // namespace
 
 Findings sweepInParallel(const Sweep& sweep) {
-  const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-  std::vector<Findings> parts(threads);
-  std::vector<std::thread> workers;
-  for (unsigned i = 0; i < threads; ++i) {
-    workers.emplace_back([&, i] { parts[i] = sweepSignificands(sweep, i, threads); });
-  }
-  for (auto& worker : workers) worker.join();
-  Findings all;
-  for (const auto& part : parts) all.merge(part);
+  const Findings all = sweepSignificands<Findings>(
+      sweep.significandStep,
+      [&](std::uint32_t s, Findings& findings) { checkSignificand(sweep, s, findings); });
   std::printf("%ld values; worst errors: quotient %.3g, absolute %.3g, relative %.3g\n",
               all.checked, all.worstQuotientError, all.worstAbsoluteError, all.worstRelativeError);
   return all;
