@@ -22,8 +22,8 @@ float opaque(float value) {
   return copy;
 }
 Single opaque(Single value) {
-  volatile double copy = value.value;
-  return Single{copy};
+  volatile double copy = toDouble(value);
+  return exactSingle(copy);
 }
 
 // 64 steps from 1; a step close to 1 (or small, for sums) stays far from both ends of the range.
@@ -47,7 +47,7 @@ void runSingleChain(benchmark::State& state, float step, SingleOperation operati
                     FloatOperation peer) {
   runChain(state, exactSingle(step), operation);
   const Single end = chainFromOne(opaque(exactSingle(step)), operation);
-  if (end.value != static_cast<double>(chainFromOne(opaque(step), peer))) {
+  if (toDouble(end) != static_cast<double>(chainFromOne(opaque(step), peer))) {
     state.SkipWithError("the chain went wrong");
   }
 }

@@ -1,11 +1,10 @@
-// The exact path of Single arithmetic, and rounding, on the double storage: every rule, for any
-// operands (the inline float path in core/single_arithmetic.hpp covers the common range). A sum
-// of operands at most 24 binades apart, or a product, of two Singles fits the double's 53 bits
+// The exact path of Single arithmetic, and rounding, on doubles: every rule, for any operands
+// (the inline float path in core/single_arithmetic.hpp covers the common range). A sum of
+// operands at most 24 binades apart, or a product, of two Singles fits the double's 53 bits
 // exactly, so it is rounded once, from the exact value. A quotient is rounded twice (to 53,
 // then to 24 bits); that can only go wrong where the double quotient landed exactly on a
 // rounding boundary, and there the sign of the remainder tells on which side the exact one lies.
 
-#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -13,10 +12,24 @@
 #include "core/bit_cast.hpp"
 #include "core/decimal.hpp"
 #include "core/single.hpp"
-#include "core/single_bits.hpp"
 
 namespace gainwise {
-using namespace singleBits;
+namespace {
+
+// A member of the value set in a double: its top 24 significand bits are the Single's, the 29
+// below them are zero, and its exponent field is e + 1022.
+constexpr std::uint64_t signBit = std::uint64_t{1} << 63;
+constexpr int droppedCount = 52 - 23;
+constexpr std::uint64_t droppedBits = (std::uint64_t{1} << droppedCount) - 1;
+constexpr std::uint64_t halfUnit = std::uint64_t{1} << (droppedCount - 1);
+constexpr std::uint64_t smallestMagnitude = std::uint64_t{1023 - 128} << 52;  // 2^-128
+constexpr std::uint64_t overflowMagnitude = std::uint64_t{1023 + 127} << 52;  // 2^127
+
+int exponentField(double value) noexcept {
+  return static_cast<int>((bitCast<std::uint64_t>(value) >> 52) & 0x7FF);
+}
+
+}  // namespace
 
 bool isSingleValue(double value) noexcept {
   const std::uint64_t bits = bitCast<std::uint64_t>(value);
@@ -24,11 +37,6 @@ bool isSingleValue(double value) noexcept {
   const std::uint64_t magnitude = bits & ~signBit;
   return magnitude >= smallestMagnitude && magnitude < overflowMagnitude &&
          (magnitude & droppedBits) == 0;
-}
-
-Single exactSingle(double value) {
-  assert(isSingleValue(value == 0.0 ? 0.0 : value));
-  return Single{value == 0.0 ? 0.0 : value};
 }
 
 std::optional<Single> roundToSingleInRange(double exact) noexcept {
@@ -44,7 +52,7 @@ std::optional<Single> roundToSingleInRange(double exact) noexcept {
     return std::nullopt;
   }
   // 5. The sign of the exact value.
-  return Single{bitCast<double>(rounded | (bits & signBit))};
+  return exactSingle(bitCast<double>(rounded | (bits & signBit)));
 }
 
 Single roundToSingle(double exact, FaultPlace where) {
@@ -56,21 +64,23 @@ Single roundToSingle(double exact, FaultPlace where) {
 }
 
 Single singleExact::add(Single a, Single b, FaultPlace where) {
+  const double x = toDouble(a);
+  const double y = toDouble(b);
   // 1., 2. The shift rule: of two operands more than 24 binades apart, the larger is the sum,
   // unchanged (even where the exact sum lies nearer to the Single below it). A zero's exponent
   // field is 0, far below that of every other Single, so the rule also returns the other
   // operand when one is zero.
-  const int fieldA = exponentField(a.value);
-  const int fieldB = exponentField(b.value);
+  const int fieldA = exponentField(x);
+  const int fieldB = exponentField(y);
   if (fieldA - fieldB > 24) return a;
   if (fieldB - fieldA > 24) return b;
   // 3. Otherwise the exact sum, rounded.
-  return roundToSingle(a.value + b.value, where);
+  return roundToSingle(x + y, where);
 }
 
 Single singleExact::multiply(Single a, Single b, FaultPlace where) {
   // A zero operand gives a zero product (possibly -0.0, which rounding makes +0.0).
-  return roundToSingle(a.value * b.value, where);
+  return roundToSingle(toDouble(a) * toDouble(b), where);
 }
 
 namespace {
@@ -94,23 +104,20 @@ namespace {
 
 Single singleExact::divide(Single dividend, Single divisor, FaultPlace where) {
   // 1. The divisor is checked first, so 0 / 0 is a division by zero too.
-  if (divisor.value == 0.0) [[unlikely]] {
+  if (divisor == Single{}) [[unlikely]] {
     raiseError(divisionByZero, where);
   }
   // 2. A zero dividend gives zero.
-  if (dividend.value == 0.0) return Single{};
+  if (dividend == Single{}) return Single{};
   // 3. The exact quotient, rounded: the double quotient stands for it, except on a boundary.
-  const double quotient = dividend.value / divisor.value;
+  const double a = toDouble(dividend);
+  const double b = toDouble(divisor);
+  const double quotient = a / b;
   const std::uint64_t magnitude = bitCast<std::uint64_t>(quotient) & ~signBit;
   if ((magnitude & droppedBits) == halfUnit || magnitude == smallestMagnitude) [[unlikely]] {
-    return divideOnBoundary(dividend.value, divisor.value, quotient, where);
+    return divideOnBoundary(a, b, quotient, where);
   }
   return roundToSingle(quotient, where);
-}
-
-Single floorInt(Single x) {
-  // Exact on the double; the result is whole and below 2^24 in magnitude or x itself.
-  return Single{std::floor(x.value)};
 }
 
 }  // namespace gainwise

@@ -74,24 +74,26 @@ Tally compareWithFloat(const Operation& operation, int pairs) {
     const int eb = operation.isSum ? ea + source.uniform(-30, 30) : source.uniform(-125, 127);
     const Single a = source.operand(ea);
     const Single b = source.operand(eb);
-    const float expected = operation.peer(static_cast<float>(a.value), static_cast<float>(b.value));
+    const float expected =
+        operation.peer(static_cast<float>(toDouble(a)), static_cast<float>(toDouble(b)));
     // Rounding is monotonic and both limits are doubles: a rounded magnitude above 2^-126 means
     // an exact one above it.
-    const double wide = operation.wide(a.value, b.value);
+    const double wide = operation.wide(toDouble(a), toDouble(b));
     if (!(std::fabs(wide) > pow2(-126)) || !(std::fabs(expected) < 0x1p127f)) continue;
     ++tally.compared;
     const Single own = operation.own(a, b, unmarkedPlace);
     if (operation.isSum && isOneStepTwoCase(a, b)) {
       ++tally.shiftRuleCases;
-      const Single larger = std::fabs(a.value) > std::fabs(b.value) ? a : b;
-      EXPECT_EQ(value(own.value), value(larger.value)) << a.value << " + " << b.value;
+      const Single larger = std::fabs(toDouble(a)) > std::fabs(toDouble(b)) ? a : b;
+      EXPECT_EQ(value(toDouble(own)), value(toDouble(larger)))
+          << toDouble(a) << " + " << toDouble(b);
       EXPECT_EQ(std::fabs(expected),
-                std::nextafter(std::fabs(static_cast<float>(larger.value)), 0.f));
+                std::nextafter(std::fabs(static_cast<float>(toDouble(larger))), 0.f));
       continue;
     }
-    if (own.value != static_cast<double>(expected) && ++tally.disagreements <= 5) {
-      ADD_FAILURE() << operation.name << std::hexfloat << ": " << a.value << " and " << b.value
-                    << " give " << own.value << " but float gives " << expected;
+    if (toDouble(own) != static_cast<double>(expected) && ++tally.disagreements <= 5) {
+      ADD_FAILURE() << operation.name << std::hexfloat << ": " << toDouble(a) << " and "
+                    << toDouble(b) << " give " << toDouble(own) << " but float gives " << expected;
     }
   }
   return tally;

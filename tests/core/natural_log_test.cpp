@@ -44,7 +44,7 @@ Single neighbour(Single x, int step) {
 }
 
 TEST(LogCoefficients, EachIsTheNearestSingleToItsDecimal) {
-  const LogCoefficients& k = logCoefficients();
+  const LogCoefficients& k = logCoefficients;
   const struct {
     Single coefficient;
     Decimal decimal;
@@ -82,14 +82,14 @@ TEST(NaturalLog, ResultsToTheLastBit) {
       {16.0f, 2.77258873f},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(value(naturalLog(single(c.x)).value), value(c.expected)) << c.x;
+    EXPECT_EQ(value(toDouble(naturalLog(single(c.x)))), value(c.expected)) << c.x;
   }
-  EXPECT_EQ(divide(naturalLog(single(100)), naturalLog(single(10))).value, 2.0);
+  EXPECT_EQ(toDouble(divide(naturalLog(single(100)), naturalLog(single(10)))), 2.0);
 }
 
 TEST(NaturalLog, EndsOfTheRange) {
-  EXPECT_NEAR(naturalLog(single(smallest)).value, -88.7228394, 1e-5);
-  EXPECT_NEAR(naturalLog(single(largest)).value, 88.0296936, 1e-5);
+  EXPECT_NEAR(toDouble(naturalLog(single(smallest))), -88.7228394, 1e-5);
+  EXPECT_NEAR(toDouble(naturalLog(single(largest))), 88.0296936, 1e-5);
 }
 
 TEST(NaturalLog, ZeroAndNegativeAreIllegal) {

@@ -14,40 +14,40 @@ namespace gainwise::testing {
 namespace {
 
 void checkLogarithm(Single x, Findings& findings) {
-  const double result = naturalLog(x).value;
-  const double truth = std::log(x.value);
-  if (x.value == 1.0) {
-    if (result != 0.0) findings.violated(x.value);
+  const double result = toDouble(naturalLog(x));
+  const double truth = std::log(toDouble(x));
+  if (toDouble(x) == 1.0) {
+    if (result != 0.0) findings.violated(toDouble(x));
     return;
   }
   const double error = std::fabs(result - truth);
   if (std::fabs(truth) < 2.0) {
     findings.worstAbsoluteError = std::max(findings.worstAbsoluteError, error);
-    if (!(error < 5e-7)) findings.violated(x.value);
+    if (!(error < 5e-7)) findings.violated(toDouble(x));
   } else {
     findings.worstRelativeError = std::max(findings.worstRelativeError, error / std::fabs(truth));
-    if (!(error < 2.5e-7 * std::fabs(truth))) findings.violated(x.value);
+    if (!(error < 2.5e-7 * std::fabs(truth))) findings.violated(toDouble(x));
   }
 }
 
 // floor + 1 is exact for whole numbers, and so are the differences of these neighbours.
 void checkFloorAndOrder(Single x, Single next, Findings& findings) {
-  for (const Single v : {x, Single{-x.value}}) {
-    const double floor = floorInt(v).value;
+  for (const Single v : {x, exactSingle(-toDouble(x))}) {
+    const double floor = toDouble(floorInt(v));
     const bool whole = floor == std::trunc(floor) && isSingleValue(floor);
-    if (!whole || !(floor <= v.value) || !(floor == v.value || v.value < floor + 1.0))
-      findings.violated(v.value);
+    if (!whole || !(floor <= toDouble(v)) || !(floor == toDouble(v) || toDouble(v) < floor + 1.0))
+      findings.violated(toDouble(v));
   }
   const auto orderOf = [](double difference) {
     return difference < 0   ? std::strong_ordering::less
            : difference > 0 ? std::strong_ordering::greater
                             : std::strong_ordering::equal;
   };
-  const Single minusX{-x.value};
+  const Single minusX = exactSingle(-toDouble(x));
   const Single pairs[][2] = {{x, next}, {next, x}, {x, minusX}, {minusX, x}, {x, x}, {x, Single{}}};
   for (const auto& pair : pairs) {
-    if ((pair[0] <=> pair[1]) != orderOf(pair[0].value - pair[1].value)) {
-      findings.violated(x.value);
+    if ((pair[0] <=> pair[1]) != orderOf(toDouble(pair[0]) - toDouble(pair[1]))) {
+      findings.violated(toDouble(x));
     }
   }
 }
@@ -55,9 +55,9 @@ void checkFloorAndOrder(Single x, Single next, Findings& findings) {
 // The quotient of the logarithm depends on the significand only; the rest on both.
 void checkSignificand(const Sweep& sweep, std::uint32_t s, Findings& findings) {
   const Single t = compose({false, s, 0});
-  const double quotientError = std::fabs(log2OfSignificand(t).value - std::log2(t.value));
+  const double quotientError = std::fabs(toDouble(log2OfSignificand(t)) - std::log2(toDouble(t)));
   findings.worstQuotientError = std::max(findings.worstQuotientError, quotientError);
-  if (!(quotientError <= 3.5e-7)) findings.violated(t.value);
+  if (!(quotientError <= 3.5e-7)) findings.violated(toDouble(t));
   for (const int exponent : sweep.exponents) {
     const Single x = compose({false, s, exponent});
     const Single next = s + 1 < (1u << 24) ? compose({false, s + 1, exponent})

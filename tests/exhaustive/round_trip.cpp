@@ -34,9 +34,9 @@ bool withinTwoRoundings(double magnitude, Decimal printed) {
 }
 
 void checkValue(double magnitude, RoundTripFindings& findings) {
-  const NumberText shown = formatNumber(Single{magnitude});
+  const NumberText shown = formatNumber(exactSingle(magnitude));
   const std::string_view text = shown.view();
-  const NumberText shownNegative = formatNumber(Single{-magnitude});
+  const NumberText shownNegative = formatNumber(exactSingle(-magnitude));
   const std::string_view negative = shownNegative.view();
   ++findings.checked;
   if (!keepsNumberFormat(text) || text[0] != ' ') {
@@ -57,12 +57,12 @@ void checkValue(double magnitude, RoundTripFindings& findings) {
     return findings.fault(describe(magnitude, text, "not read to its end"));
   }
   if (read.overflow != readNegative.overflow ||
-      (!read.overflow && readNegative.value.value != -read.value.value)) {
+      (!read.overflow && toDouble(readNegative.value) != -toDouble(read.value))) {
     return findings.fault(describe(magnitude, text, "the minus changes more than the sign"));
   }
   // Overflow reads as the step above the largest Single, as the nearest one does there.
   const std::int64_t got =
-      read.overflow ? rankOf({1u << 23, 128}) : rankOf(binaryOf(read.value.value));
+      read.overflow ? rankOf({1u << 23, 128}) : rankOf(binaryOf(toDouble(read.value)));
   const std::int64_t off = std::llabs(got - rankOf(nearest));
   if (off == 0) return;
   if (off == 1 && std::abs(printed->exponent) > largestExactPower) {
