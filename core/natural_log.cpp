@@ -12,11 +12,13 @@ namespace gainwise {
 
 namespace {
 
-// p = c0, then three times p = p x t + c_i. None of these can overflow or underflow for
-// 0.5 <= t < 1.
-Single evaluateTerms(const Single (&terms)[4], Single t) {
-  Single sum = terms[0];
-  for (int i = 1; i < 4; ++i) sum = add(multiply(sum, t), terms[i]);
+// p = c0, then three times p = p x t + c_i, on the stored floats. For 0.5 <= t < 1 and these
+// coefficients every product, sum and the quotient after them stays a plain float within the
+// range where float rounding is Single rounding, with no sum under the shift rule, so no check
+// is needed (the logarithm's tests hold this against the checked operations for every t).
+float evaluateTerms(const Single (&terms)[4], float t) noexcept {
+  float sum = terms[0].stored;
+  for (int i = 1; i < 4; ++i) sum = sum * t + terms[i].stored;
   return sum;
 }
 
@@ -24,9 +26,9 @@ Single evaluateTerms(const Single (&terms)[4], Single t) {
 
 Single log2OfSignificand(Single t) noexcept {
   // 4., 5., 6. Numerator, denominator, quotient.
-  const Single numerator = evaluateTerms(logCoefficients.numerator, t);
-  const Single denominator = evaluateTerms(logCoefficients.denominator, t);
-  return divide(numerator, denominator);
+  const float numerator = evaluateTerms(logCoefficients.numerator, t.stored);
+  const float denominator = evaluateTerms(logCoefficients.denominator, t.stored);
+  return Single{numerator / denominator};
 }
 
 Single naturalLog(Single x, FaultPlace where) {

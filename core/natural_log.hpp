@@ -23,7 +23,7 @@ inline constexpr LogCoefficients logCoefficients{
 };
 
 // The rational approximation of the base-2 logarithm of a significand 0.5 <= t < 1: p(t) / q(t),
-// term by term in Single arithmetic.
+// term by term in a fixed order, each term rounded as the Single operation rounds it.
 Single log2OfSignificand(Single t) noexcept;
 
 }  // namespace gainwise
