@@ -5,7 +5,6 @@
 // then to 24 bits); that can only go wrong where the double quotient landed exactly on a
 // rounding boundary, and there the sign of the remainder tells on which side the exact one lies.
 
-#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -85,6 +84,23 @@ Single singleExact::multiply(Single a, Single b, FaultPlace where) {
 
 namespace {
 
+// The sign of q x b - a, exactly (Dekker's method): q splits into a high part of 26 bits and a
+// low part of 27, each of whose products with the 24-bit b is exact in a double. The high
+// product lies within a factor of two of a, so its difference from a is exact too, and the sum
+// of the two exact terms is rounded once, which keeps its sign.
+double remainderSign(double a, double b, double q) noexcept {
+  constexpr std::uint64_t lowBits = (std::uint64_t{1} << 27) - 1;
+  const double high = bitCast<double>(bitCast<std::uint64_t>(q) & ~lowBits);
+  const double low = q - high;
+  return (high * b - a) + low * b;
+}
+
+// The next double towards zero or away from it: one step of the magnitude's bits.
+double stepMagnitude(double x, bool awayFromZero) noexcept {
+  const std::uint64_t bits = bitCast<std::uint64_t>(x);
+  return bitCast<double>(awayFromZero ? bits + 1 : bits - 1);
+}
+
 // The double quotient sits exactly on a midpoint between two Singles or on 2^-128, where the
 // first rounding could have decided the second. (A quotient of two 24-bit significands cannot
 // lie that close to such a point without being on it, but the remainder settles it for certain.)
@@ -92,10 +108,10 @@ namespace {
 // that it lands on the right side and on no other boundary.
 [[gnu::noinline]] Single divideOnBoundary(double dividend, double divisor, double quotient,
                                           FaultPlace where) {
-  const double overshoot = std::fma(quotient, divisor, -dividend);  // sign of q*b - a, exact
+  const double overshoot = remainderSign(dividend, divisor, quotient);
   if (overshoot != 0) {
     const bool aboveExact = (overshoot > 0) == (divisor > 0);
-    quotient = std::nextafter(quotient, aboveExact ? -INFINITY : INFINITY);
+    quotient = stepMagnitude(quotient, aboveExact == (quotient < 0));
   }
   return roundToSingle(quotient, where);
 }
