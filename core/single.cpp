@@ -38,7 +38,7 @@ bool isSingleValue(double value) noexcept {
          (magnitude & droppedBits) == 0;
 }
 
-std::optional<Single> roundToSingleInRange(double exact) noexcept {
+std::optional<Single> singleExact::roundOnTheBits(double exact) noexcept {
   const std::uint64_t bits = bitCast<std::uint64_t>(exact);
   const std::uint64_t magnitude = bits & ~signBit;
   // 1., 2. Zero, and every exact magnitude below 2^-128, are zero before any rounding.
@@ -54,8 +54,9 @@ std::optional<Single> roundToSingleInRange(double exact) noexcept {
   return exactSingle(bitCast<double>(rounded | (bits & signBit)));
 }
 
+// The exact path rounds on the bits, so that it does not rest on the float conversion.
 Single roundToSingle(double exact, FaultPlace where) {
-  const std::optional<Single> rounded = roundToSingleInRange(exact);
+  const std::optional<Single> rounded = singleExact::roundOnTheBits(exact);
   if (!rounded) [[unlikely]] {
     raiseError(overflowError, where);
   }

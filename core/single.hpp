@@ -48,7 +48,7 @@ inline std::strong_ordering operator<=>(Single a, Single b) noexcept {
 // magnitude of 2^127 or more raises RuntimeError 6.
 Single roundToSingle(double exact, FaultPlace where = unmarkedPlace);
 // The same rounding with nothing, instead of the fault, where the rounded magnitude reaches 2^127.
-std::optional<Single> roundToSingleInRange(double exact) noexcept;
+inline std::optional<Single> roundToSingleInRange(double exact) noexcept;
 
 Single add(Single a, Single b, FaultPlace where = unmarkedPlace);
 Single multiply(Single a, Single b, FaultPlace where = unmarkedPlace);
@@ -96,6 +96,25 @@ inline double toDouble(Single x) noexcept {
   const SingleParts parts = decompose(x);
   const double m = static_cast<double>(parts.significand) * 0x1p-24;  // 0.5 <= m < 1
   return (parts.negative ? -m : m) * (parts.exponent == -126 ? 0x1p-126 : 0x1p-127);
+}
+
+namespace singleExact {
+// The rounding rule on the bits of the double, for any exact value.
+std::optional<Single> roundOnTheBits(double exact) noexcept;
+}  // namespace singleExact
+
+inline std::optional<Single> roundToSingleInRange(double exact) noexcept {
+  // From 2^-126 up a float has the Single's 24 bits, and the conversion rounds to the nearest,
+  // ties to even, once; it only has to stay below 2^127.
+  const double magnitude = std::fabs(exact);
+  if (magnitude >= 0x1p-126 && magnitude < 0x1p127) [[likely]] {
+    const auto rounded = static_cast<float>(exact);
+    if (std::fabs(rounded) < 0x1p127f) [[likely]] {
+      return Single{rounded};
+    }
+    return std::nullopt;
+  }
+  return singleExact::roundOnTheBits(exact);
 }
 
 inline Single exactSingle(double value) {

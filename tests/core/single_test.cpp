@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <compare>
+#include <cstdint>
+#include <optional>
 #include <random>
 
 #include "tests/core/single_support.hpp"
@@ -42,6 +44,27 @@ TEST(RoundToSingle, RoundsTheExactValueOnce) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(outcomeOf([&] { return roundToSingle(c.exact); }), c.expected) << c.what;
+  }
+}
+
+// The parser's rounding converts to float where a float has 24 bits; it must round every
+// double as the rule on the bits does: ties, carries, both ends of the range and beyond.
+TEST(RoundToSingle, TheFloatConversionRoundsAsTheRuleOnTheBits) {
+  std::mt19937_64 random(5);
+  std::uniform_int_distribution<int> exponent(-132, 131);
+  for (int i = 0; i < 1'000'000; ++i) {
+    std::uint64_t fraction = random() & ((std::uint64_t{1} << 52) - 1);
+    if (i % 3 == 1) fraction = (fraction & ~((std::uint64_t{1} << 29) - 1)) | (1u << 28);  // a tie
+    if (i % 3 == 2) fraction |= (std::uint64_t{1} << 52) - (std::uint64_t{1} << 25);  // a carry
+    const double exact =
+        std::ldexp(1.0 + std::ldexp(static_cast<double>(fraction), -52), exponent(random)) *
+        (i % 2 == 0 ? 1 : -1);
+    const std::optional<Single> converted = roundToSingleInRange(exact);
+    const std::optional<Single> onTheBits = singleExact::roundOnTheBits(exact);
+    ASSERT_EQ(converted.has_value(), onTheBits.has_value()) << std::hexfloat << exact;
+    if (converted) {
+      ASSERT_EQ(*converted, *onTheBits) << std::hexfloat << exact;
+    }
   }
 }
 
