@@ -93,9 +93,10 @@ inline double toDouble(Single x) noexcept {
   if (std::fabs(x.stored) < 0x1p127f) [[likely]] {
     return static_cast<double>(x.stored);
   }
-  const SingleParts parts = decompose(x);
-  const double m = static_cast<double>(parts.significand) * 0x1p-24;  // 0.5 <= m < 1
-  return (parts.negative ? -m : m) * (parts.exponent == -126 ? 0x1p-126 : 0x1p-127);
+  // The two bottom binades: raised 24 binades into a float's range, and lowered again exactly.
+  SingleParts parts = decompose(x);
+  parts.exponent += 24;
+  return static_cast<double>(compose(parts).stored) * 0x1p-24;
 }
 
 namespace singleExact {
@@ -123,14 +124,10 @@ inline Single exactSingle(double value) {
     return Single{static_cast<float>(value)};
   }
   if (value == 0.0) return Single{};
-  // The two bottom binades: the significand and exponent of the double.
-  const auto bits = bitCast<std::uint64_t>(value);
-  return compose({
-      .negative = (bits >> 63) != 0,
-      .significand = singleLayout::leadingBit |
-                     static_cast<std::uint32_t>((bits >> (52 - 23)) & singleLayout::fractionBits),
-      .exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1022,
-  });
+  // The two bottom binades: raised 24 binades into a float's range exactly, and lowered again.
+  SingleParts parts = decompose(Single{static_cast<float>(value * 0x1p24)});
+  parts.exponent -= 24;
+  return compose(parts);
 }
 
 }  // namespace gainwise
