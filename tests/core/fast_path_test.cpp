@@ -5,48 +5,22 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdint>
-#include <random>
-
 #include "tests/core/fast_path.hpp"
+#include "tests/core/operand_source.hpp"
 
 namespace gainwise::testing {
 namespace {
 
-struct OperandSource {
-  std::mt19937_64 random{2025};
-
-  int uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
-
-  // Uniform bits, a power of two, trailing zeros (ties), or all ones near the top (carries).
-  std::uint32_t significand() {
-    const auto bits = static_cast<std::uint32_t>(random()) & 0xFFFFFFu;
-    switch (uniform(0, 3)) {
-      case 0:
-        return 0x800000u | bits;
-      case 1:
-        return 0x800000u;
-      case 2:
-        return (0x800000u | bits) & ~((1u << uniform(0, 23)) - 1);
-      default:
-        return 0xFFFFFFu - (bits & 0xFu);
-    }
-  }
-
-  // Any exponent is clamped into the value set; one draw in 64 is zero.
-  Single operand(int exponent) {
-    if (uniform(0, 63) == 0) return Single{};
-    return compose({(random() & 1) != 0, significand(), std::clamp(exponent, -127, 127)});
-  }
-};
-
 TEST(FastPath, GivesTheExactPathsResultOrFault) {
-  OperandSource source;
+  OperandSource source(2025);
+  // One operand in 64 is zero.
+  const auto draw = [&](int exponent) {
+    return source.uniform(0, 63) == 0 ? Single{} : source.operand(exponent);
+  };
   PathFindings findings;
   for (int i = 0; i < 400'000; ++i) {
     const int ea = source.uniform(-127, 127);
-    const Single a = source.operand(ea);
+    const Single a = draw(ea);
     int eb = 0;
     switch (i % 4) {
       case 0:  // sums: cancellation, rounding, and the shift rule at 25 binades apart
@@ -61,7 +35,7 @@ TEST(FastPath, GivesTheExactPathsResultOrFault) {
       default:
         eb = source.uniform(-127, 127);
     }
-    const Single b = source.operand(eb);
+    const Single b = draw(eb);
     for (const Operation& operation : {addition, multiplication, division}) {
       comparePaths(operation, a, b, findings);
     }
