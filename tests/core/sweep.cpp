@@ -14,36 +14,39 @@ namespace gainwise::testing {
 namespace {
 
 void checkLogarithm(Single x, Findings& findings) {
+  const double value = toDouble(x);
   const double result = toDouble(naturalLog(x));
-  const double truth = std::log(toDouble(x));
-  if (toDouble(x) == 1.0) {
-    if (result != 0.0) findings.violated(toDouble(x));
+  const double truth = std::log(value);
+  if (value == 1.0) {
+    if (result != 0.0) findings.violated(value);
     return;
   }
   const double error = std::fabs(result - truth);
   if (std::fabs(truth) < 2.0) {
     findings.worstAbsoluteError = std::max(findings.worstAbsoluteError, error);
-    if (!(error < 5e-7)) findings.violated(toDouble(x));
+    if (!(error < 5e-7)) findings.violated(value);
   } else {
     findings.worstRelativeError = std::max(findings.worstRelativeError, error / std::fabs(truth));
-    if (!(error < 2.5e-7 * std::fabs(truth))) findings.violated(toDouble(x));
+    if (!(error < 2.5e-7 * std::fabs(truth))) findings.violated(value);
   }
 }
 
 // floor + 1 is exact for whole numbers, and so are the differences of these neighbours.
 void checkFloorAndOrder(Single x, Single next, Findings& findings) {
-  for (const Single v : {x, exactSingle(-toDouble(x))}) {
+  const Single minusX = exactSingle(-toDouble(x));
+  for (const Single v : {x, minusX}) {
+    const double value = toDouble(v);
     const double floor = toDouble(floorInt(v));
     const bool whole = floor == std::trunc(floor) && isSingleValue(floor);
-    if (!whole || !(floor <= toDouble(v)) || !(floor == toDouble(v) || toDouble(v) < floor + 1.0))
-      findings.violated(toDouble(v));
+    if (!whole || !(floor <= value) || !(floor == value || value < floor + 1.0)) {
+      findings.violated(value);
+    }
   }
   const auto orderOf = [](double difference) {
     return difference < 0   ? std::strong_ordering::less
            : difference > 0 ? std::strong_ordering::greater
                             : std::strong_ordering::equal;
   };
-  const Single minusX = exactSingle(-toDouble(x));
   const Single pairs[][2] = {{x, next}, {next, x}, {x, minusX}, {minusX, x}, {x, x}, {x, Single{}}};
   for (const auto& pair : pairs) {
     if ((pair[0] <=> pair[1]) != orderOf(toDouble(pair[0]) - toDouble(pair[1]))) {
