@@ -34,7 +34,7 @@ std::vector<float> realisticFloats() {
 
 std::vector<Single> realisticSingles() {
   std::vector<Single> values;
-  for (const float value : realisticFloats()) values.push_back(Single{static_cast<double>(value)});
+  for (const float value : realisticFloats()) values.push_back(exactSingle(value));
   return values;
 }
 

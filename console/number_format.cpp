@@ -1,78 +1,67 @@
 #include "console/number_format.hpp"
 
-#include <array>
-#include <bit>
+#include <cstddef>
 #include <cstdint>
+
+#include "core/decimal.hpp"
 
 namespace gainwise {
 namespace {
 
-__extension__ typedef unsigned __int128 Wide;
+// A Single's exponent runs from -127 to 127, so the scale is asked for 2^(25 - exponent) with
+// 25 - exponent from -102 to 152.
+constexpr int fewestTwos = 25 - 127;
+constexpr int mostTwos = 25 + 127;
 
-// The finest scale: 2^-128 needs 10^46 to reach eight digits.
-constexpr int finestScale = 46;
-
-// 10^k = 5^k x 2^k: the powers of two are shifts, so only the odd part needs a table.
-constexpr auto powersOfFive = [] {
-  std::array<Wide, finestScale + 1> table{};
-  Wide power = 1;
-  for (auto& entry : table) {
-    entry = power;
-    power *= 5;
-  }
-  return table;
-}();
-
-// |value| = significand x 2^(exponent - 24), 2^23 <= significand < 2^24, -127 <= exponent <= 127.
-struct Magnitude {
-  std::uint32_t significand;
-  int exponent;
-};
-
-// Every member of the value set is a normal double whose low 29 significand bits are zero.
-Magnitude splitMagnitude(double value) noexcept {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
-  const auto fraction = bits & ((std::uint64_t{1} << 52) - 1);
-  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-  return {static_cast<std::uint32_t>((fraction | (std::uint64_t{1} << 52)) >> 29), biased - 1022};
-}
-
-// The smallest k with 10^k >= 2^twos; 78913 / 2^18 is log10(2), exact over the range used here.
-int smallestDecimalScale(int twos) noexcept {
+// The smallest k with 10^k >= 2^twos, that is the ceiling of twos x log10 2, with 78913 / 2^18
+// standing for log10 2. The product is whole only for twos = 0; elsewhere the ceiling is the
+// floor plus one, and the approximation gives the right floor over the range above (checked
+// below).
+constexpr int smallestDecimalScale(int twos) noexcept {
   return twos == 0 ? 0 : ((twos * 78913) >> 18) + 1;
 }
 
-// x / 2^shift rounded to the nearest integer, an exact half going to the even one. Bit 0 of x may
-// carry a sticky bit for lower bits already dropped, as long as shift is at least 2.
-std::uint32_t shiftRoundingToEven(Wide x, int shift) noexcept {
-  if (shift <= 0) return static_cast<std::uint32_t>(x << -shift);
-  const Wide quotient = x >> shift;
-  const Wide remainder = x & ((Wide{1} << shift) - 1);
-  const Wide half = Wide{1} << (shift - 1);
-  const bool up = remainder > half || (remainder == half && (quotient & 1) != 0);
-  return static_cast<std::uint32_t>(quotient + (up ? 1 : 0));
+// 10^k >= 2^twos, exactly: 5^k >= 2^(twos - k) for k >= 0, 2^(k - twos) >= 5^-k for k < 0.
+constexpr bool powerOfTenReaches(int k, int twos) noexcept {
+  if (k >= 0) {
+    return twos - k < 0 || powersOfFive[static_cast<std::size_t>(k)] >= Wide{1} << (twos - k);
+  }
+  return k - twos >= 0 && Wide{1} << (k - twos) >= powersOfFive[static_cast<std::size_t>(-k)];
 }
 
+static_assert(
+    [] {
+      for (int twos = fewestTwos; twos <= mostTwos; ++twos) {
+        const int k = smallestDecimalScale(twos);
+        if (!powerOfTenReaches(k, twos) || powerOfTenReaches(k - 1, twos)) return false;
+      }
+      return true;
+    }(),
+    "smallestDecimalScale is exact for every exponent of a Single");
+
 // N = significand x 2^(exponent - 24) x 10^scale, rounded exactly; it has 8 or 9 digits.
-std::uint32_t scaleToInteger(Magnitude m, int scale) noexcept {
+std::uint32_t scaleToInteger(SingleParts m, int scale) noexcept {
   if (scale >= 0) {
-    // N = significand x 5^scale / 2^shift.
+    // N = significand x 5^scale / 2^shift; the shift is -4 at the least (exponent 28).
     const int shift = 24 - m.exponent - scale;
     const Wide five = powersOfFive[static_cast<std::size_t>(scale)];
     const auto lowFive = static_cast<std::uint64_t>(five);
     const auto highFive = static_cast<std::uint64_t>(five >> 64);
-    if (highFive == 0) return shiftRoundingToEven(Wide{m.significand} * lowFive, shift);
-    // The product can pass 128 bits here; its low 32 bits only matter as a sticky bit (the shift
-    // is above 60 for every scale that reaches this branch).
+    if (highFive == 0) {
+      return static_cast<std::uint32_t>(shiftRoundingToEven(Wide{m.significand} * lowFive, shift));
+    }
+    // From 5^28 on (exponents -65 and below) the product can pass 128 bits, and the shift is 61
+    // at the least: the product's low 32 bits only matter as sticky bits.
     const Wide lowProduct = Wide{m.significand} * lowFive;
     const Wide highProduct = Wide{m.significand} * highFive + (lowProduct >> 64);
     const auto lowWord = static_cast<std::uint64_t>(lowProduct);
-    const Wide condensed =
-        (highProduct << 32) | (lowWord >> 32) | ((lowWord & 0xFFFFFFFFu) != 0 ? 1u : 0u);
-    return shiftRoundingToEven(condensed, shift - 32);
+    const Wide condensed = (highProduct << 32) | (lowWord >> 32);
+    return static_cast<std::uint32_t>(
+        shiftRoundingToEven(condensed, shift - 32, (lowWord & 0xFFFFFFFFu) != 0));
   }
-  // N = significand x 2^(exponent - 24 + scale) / 5^-scale; the power of two is never a divisor
-  // here, and an odd divisor leaves no exact half.
+  // N = significand x 2^(exponent - 24 + scale) / 5^-scale: from exponent 29 on, where the scale
+  // turns negative, the power of two is never a divisor (it reaches 2^73 at the most), and an
+  // odd divisor leaves no exact half.
   const Wide five = powersOfFive[static_cast<std::size_t>(-scale)];
   const Wide dividend = Wide{m.significand} << (m.exponent - 24 + scale);
   const Wide quotient = dividend / five;
@@ -86,8 +75,8 @@ struct Decimal {
   int exponent;
 };
 
-// 1. Round N to 7 digits, a first dropped digit of 5 or more rounding up.
-// 2. Strip trailing zeros into the exponent.
+// Round N to 7 digits, a first dropped digit of 5 or more rounding up, then strip trailing zeros
+// into the exponent.
 Decimal roundToSevenDigits(std::uint32_t n, int scale) noexcept {
   const bool nineDigits = n >= 100000000u;
   const std::uint32_t divisor = nineDigits ? 100u : 10u;
@@ -153,16 +142,21 @@ void putBody(TextBuilder& out, Decimal d) noexcept {
 
 }  // namespace
 
+// 1., 2. The sign position, and zero.
+// 3. Scale the magnitude to the integer N of 8 or 9 digits.
+// 4., 5. Round N to 7 digits and strip the trailing zeros.
+// 6., 7. Fixed or exponent notation.
 NumberText formatNumber(Single value) noexcept {
   TextBuilder out;
-  out.put(value.value < 0 ? '-' : ' ');
-  if (value.value == 0) {
+  if (value == Single{}) {
+    out.put(' ');
     out.put('0');
     return out.text;
   }
-  const Magnitude m = splitMagnitude(value.value);
-  const int scale = smallestDecimalScale(25 - m.exponent);
-  putBody(out, roundToSevenDigits(scaleToInteger(m, scale), scale));
+  const SingleParts parts = decompose(value);
+  out.put(parts.negative ? '-' : ' ');
+  const int scale = smallestDecimalScale(25 - parts.exponent);
+  putBody(out, roundToSevenDigits(scaleToInteger(parts, scale), scale));
   return out.text;
 }
 

@@ -10,7 +10,7 @@
 namespace gainwise {
 
 struct NumberText {
-  std::array<char, 16> chars{};
+  std::array<char, 16> chars{};  // the longest text, -d.ddddddE+xx, has 13
   std::uint8_t length = 0;
   std::string_view view() const { return {chars.data(), length}; }
 };

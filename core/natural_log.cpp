@@ -4,57 +4,49 @@
 
 #include "core/natural_log.hpp"
 
+#include <cstdint>
+
 #include "core/single.hpp"
 
 namespace gainwise {
 
 namespace {
 
-// Written in hexadecimal: a decimal literal would round to double first and could then round
-// to the wrong Single.
-constexpr LogCoefficients coefficients{
-    .numerator = {{0x1.33ef34p+2}, {0x1.86c648p+2}, {-0x1.1b9aeap+3}, {-0x1.06ff52p+1}},
-    // 4.8114748, 6.10585213, -8.86266041, -2.05466676
-    .denominator = {{0x1p+0}, {0x1.9b61c4p+2}, {0x1.22e414p+2}, {0x1.6a09e8p-2}},
-    // 1, 6.42784214, 4.54517078, 0.353553414
-    .ln2 = {0x1.62e430p-1},  // 0.693147182
-};
-
-// p = c0, then three times p = p * t + c_i.
-Single evaluateTerms(const Single (&terms)[4], Single t, FaultPlace where) {
-  Single sum = terms[0];
-  for (int i = 1; i < 4; ++i) sum = add(multiply(sum, t, where), terms[i], where);
+// p = c0, then three times p = p x t + c_i, on the stored floats. For 0.5 <= t < 1 and these
+// coefficients every product, sum and the quotient after them stays a plain float within the
+// range where float rounding is Single rounding, with no sum under the shift rule, so no check
+// is needed (the logarithm's tests hold this against the checked operations for every t).
+float evaluateTerms(const Single (&terms)[4], float t) noexcept {
+  float sum = terms[0].stored;
+  for (int i = 1; i < 4; ++i) sum = sum * t + terms[i].stored;
   return sum;
 }
 
 }  // namespace
 
-const LogCoefficients& logCoefficients() {
-  return coefficients;
-}
-
-Single log2OfSignificand(Single t, FaultPlace where) {
-  // 4., 5., 6. None of these can overflow or underflow for 0.5 <= t < 1.
-  const Single numerator = evaluateTerms(coefficients.numerator, t, where);
-  const Single denominator = evaluateTerms(coefficients.denominator, t, where);
-  return divide(numerator, denominator, where);
+Single log2OfSignificand(Single t) noexcept {
+  // 4., 5., 6. Numerator, denominator, quotient.
+  const float numerator = evaluateTerms(logCoefficients.numerator, t.stored);
+  const float denominator = evaluateTerms(logCoefficients.denominator, t.stored);
+  return Single{numerator / denominator};
 }
 
 Single naturalLog(Single x, FaultPlace where) {
-  // 1.
-  if (x.value <= 0.0) raiseError(illegalFunctionCall, where);
+  // 1. Zero and negative arguments are illegal. As a signed integer, +0.0f is 0 and every
+  // negative value, whatever its field, is below 0.
+  if (bitCast<std::int32_t>(x.stored) <= 0) raiseError(illegalFunctionCall, where);
   // 2. Exactly zero, where the approximation would give a tiny non-zero value.
-  if (x.value == 1.0) return Single{};
+  if (x.stored == 1.0f) return Single{};
   // 3. x = t * 2^e with 0.5 <= t < 1.
   const SingleParts parts = decompose(x);
   const Single t = compose({.negative = false, .significand = parts.significand, .exponent = 0});
-  const Single e = exactSingle(parts.exponent);
-  // 4. to 6.
-  const Single r = log2OfSignificand(t, where);
-  // 7. Under the shift rule of addition, a quotient tiny against e leaves e unchanged.
-  const Single s = add(e, r, where);
-  // 8.
-  return multiply(s, coefficients.ln2, where);
+  // 4. to 6. The base-2 logarithm of t.
+  const Single r = log2OfSignificand(t);
+  // 7. Plus the exponent. Under the shift rule of addition, a quotient tiny against e leaves e
+  // unchanged.
+  const Single s = add(exactSingle(parts.exponent), r, where);
+  // 8. Times ln 2.
+  return multiply(s, logCoefficients.ln2, where);
 }
 
 }  // namespace gainwise

@@ -1,13 +1,12 @@
 #pragma once
 // The common path of addition, multiplication and division, inline so that a chain of them
-// compiles to float instructions. Where both operands are at least 2^-126 in magnitude (so
-// exact as floats) and the float result lies strictly between 2^-126 and 2^127, the machine's
-// binary32 arithmetic (nearest, ties to even, each operation rounded once) gives exactly the
-// Single result. Everything else goes to the exact path on doubles: zeros, the bottom two
-// binades, overflow, division by zero, and any sum that may fall under the shift rule.
-// Included at the end of core/single.hpp only.
+// compiles to float instructions on the stored values. Where both operands are at least 2^-126
+// in magnitude (plain floats) and the float result lies strictly between 2^-126 and 2^127, the
+// machine's binary32 arithmetic (nearest, ties to even, each operation rounded once) gives
+// exactly the Single result. Everything else goes to the exact path on doubles: zeros, the
+// bottom two binades, overflow, division by zero, and any sum that may fall under the shift
+// rule. Included at the end of core/single.hpp only.
 
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -27,33 +26,34 @@ Single divide(Single dividend, Single divisor, FaultPlace where);
 
 namespace singleFloat {
 
-// At least 2^-126: a normal float, so the conversion is exact. Zero is left to the exact path.
-inline bool isNormalFloat(Single x) noexcept {
-  return std::fabs(x.value) >= 0x1p-126;
+// Exponent fields 1 to 253: at least 2^-126 and below 2^127. Zero fails the first comparison,
+// the two bottom binades the second (a not-a-number fails both).
+inline bool isOperand(float x) noexcept {
+  const float magnitude = std::fabs(x);
+  return magnitude >= 0x1p-126f && magnitude < 0x1p127f;
 }
 
 // Strictly above 2^-126, so that a result rounded up onto 2^-126 from below (where a Single
 // still has finer steps than a float) is not taken; below 2^127, else it overflows.
-inline bool isInSharedRange(std::uint32_t resultBits) noexcept {
+inline bool isInSharedRange(float result) noexcept {
   constexpr std::uint32_t above = 0x00800001u;  // the float just above 2^-126
   constexpr std::uint32_t limit = 0x7F000000u;  // 2^127
-  return (resultBits & 0x7FFFFFFFu) - above < limit - above;
+  return (bitCast<std::uint32_t>(result) & 0x7FFFFFFFu) - above < limit - above;
 }
 
 // The shift rule keeps a power of two where the float sum is the value just below it, whose
 // significand bits are all ones; any sum like that is left to the exact path.
-inline bool mayBeShiftRuleCase(std::uint32_t sumBits) noexcept {
+inline bool mayBeShiftRuleCase(float sum) noexcept {
   constexpr std::uint32_t fraction = 0x7FFFFFu;
-  return (sumBits & fraction) == fraction;
+  return (bitCast<std::uint32_t>(sum) & fraction) == fraction;
 }
 
 }  // namespace singleFloat
 
 inline Single add(Single a, Single b, FaultPlace where) {
-  if (singleFloat::isNormalFloat(a) && singleFloat::isNormalFloat(b)) [[likely]] {
-    const float sum = static_cast<float>(a.value) + static_cast<float>(b.value);
-    const auto bits = std::bit_cast<std::uint32_t>(sum);
-    if (singleFloat::isInSharedRange(bits) && !singleFloat::mayBeShiftRuleCase(bits)) [[likely]] {
+  if (singleFloat::isOperand(a.stored) && singleFloat::isOperand(b.stored)) [[likely]] {
+    const float sum = a.stored + b.stored;
+    if (singleFloat::isInSharedRange(sum) && !singleFloat::mayBeShiftRuleCase(sum)) [[likely]] {
       return Single{sum};
     }
   }
@@ -61,9 +61,9 @@ inline Single add(Single a, Single b, FaultPlace where) {
 }
 
 inline Single multiply(Single a, Single b, FaultPlace where) {
-  if (singleFloat::isNormalFloat(a) && singleFloat::isNormalFloat(b)) [[likely]] {
-    const float product = static_cast<float>(a.value) * static_cast<float>(b.value);
-    if (singleFloat::isInSharedRange(std::bit_cast<std::uint32_t>(product))) [[likely]] {
+  if (singleFloat::isOperand(a.stored) && singleFloat::isOperand(b.stored)) [[likely]] {
+    const float product = a.stored * b.stored;
+    if (singleFloat::isInSharedRange(product)) [[likely]] {
       return Single{product};
     }
   }
@@ -71,13 +71,26 @@ inline Single multiply(Single a, Single b, FaultPlace where) {
 }
 
 inline Single divide(Single dividend, Single divisor, FaultPlace where) {
-  if (singleFloat::isNormalFloat(dividend) && singleFloat::isNormalFloat(divisor)) [[likely]] {
-    const float quotient = static_cast<float>(dividend.value) / static_cast<float>(divisor.value);
-    if (singleFloat::isInSharedRange(std::bit_cast<std::uint32_t>(quotient))) [[likely]] {
+  if (singleFloat::isOperand(dividend.stored) && singleFloat::isOperand(divisor.stored))
+      [[likely]] {
+    const float quotient = dividend.stored / divisor.stored;
+    if (singleFloat::isInSharedRange(quotient)) [[likely]] {
       return Single{quotient};
     }
   }
   return singleExact::divide(dividend, divisor, where);
+}
+
+// Below 2^23 in magnitude a float truncates exactly through a 32-bit integer; from there up to
+// 2^127 it is whole already; the bottom binades lie between -1 and 0 or 0 and 1.
+inline Single floorInt(Single x) noexcept {
+  const float magnitude = std::fabs(x.stored);
+  if (magnitude < 0x1p23f) {
+    const auto whole = static_cast<float>(static_cast<std::int32_t>(x.stored));  // +0.0f for 0
+    return Single{whole > x.stored ? whole - 1.0f : whole};
+  }
+  if (magnitude < 0x1p127f) return x;
+  return std::signbit(x.stored) ? Single{-1.0f} : Single{};
 }
 
 }  // namespace gainwise

@@ -33,7 +33,10 @@ void checkParsing(std::string_view text, std::size_t start) {
   const ParseResult result = parseNumber(text, start);
   require(result.position <= text.size());
   require(result.position >= start || start > text.size());
-  if (!result.overflow) require(isSingle(result.value.value));
+  if (!result.overflow) {
+    require(isSingle(toDouble(result.value)));
+    require(exactSingle(toDouble(result.value)) == result.value);  // the one encoding of it
+  }
 }
 
 // A Single from four bytes: 24 significand bits and an exponent byte, every member reachable.
@@ -43,7 +46,7 @@ Single singleFrom(const std::uint8_t* bytes) {
   const int exponent = (bytes[3] & 0x7F) * 2 - 127 + ((bytes[3] & 0x80) ? 1 : 0);
   if (exponent > 127) return Single{};
   const double magnitude = std::ldexp(significand, exponent - 24);
-  return Single{(bytes[1] & 1) ? -magnitude : magnitude};
+  return exactSingle((bytes[1] & 1) ? -magnitude : magnitude);
 }
 
 // The printed text read back lies within the 7-digit rounding of the value (twice rounded, half a
@@ -54,11 +57,11 @@ void checkPrinting(Single value) {
   require(keepsNumberFormat(text));
   const ParseResult back = parseNumber(text, 0);
   require(back.position == text.size());
-  if (value.value == 0) {
-    require(!back.overflow && back.value.value == 0);
+  if (value == Single{}) {
+    require(!back.overflow && back.value == Single{});
     return;
   }
-  const double magnitude = std::fabs(value.value);
+  const double magnitude = std::fabs(toDouble(value));
   int exponent = 0;
   std::frexp(magnitude, &exponent);
   const double unitInLastPlace = std::ldexp(1.0, exponent - 24);
@@ -70,7 +73,7 @@ void checkPrinting(Single value) {
     require(magnitude + allowed > largestSingle);
     return;
   }
-  require(std::fabs(back.value.value - value.value) <= allowed);
+  require(std::fabs(toDouble(back.value) - toDouble(value)) <= allowed);
 }
 
 }  // namespace

@@ -9,9 +9,16 @@ namespace gainwise {
 namespace {
 
 constexpr int endOfText = -1;
+// From 2^24 on, I is no longer exact as a Single and its value takes the long path.
 constexpr std::uint64_t longPathStart = std::uint64_t{1} << 24;
+// I takes digits until it reaches this. Any I below it takes one more digit within 64 bits; the
+// limit sits below the largest such I on purpose, because where accumulation stops decides
+// which digits of a long mantissa are dropped, and so the rounding of its value.
 constexpr std::uint64_t accumulationLimit = 0x1999000000000000;
+static_assert(accumulationLimit - 1 <= (UINT64_MAX - 9) / 10);
+// An exponent is read into 15 bits: its digits saturate at the largest.
 constexpr int exponentLimit = 32767;
+// A radix number is a 16-bit two's complement whole number.
 constexpr std::uint32_t radixLimit = 0xFFFF;
 
 // The read position. Blanks may stand between any two characters of a number, so every look at
@@ -91,7 +98,6 @@ bool readRadixNumber(Cursor& cursor, DecimalNumber& number) noexcept {
   return true;
 }
 
-// The exponent's digits saturate at 32767 instead of growing.
 int readExponentDigits(Cursor& cursor) noexcept {
   int exponent = 0;
   for (int c = cursor.next(); isDecimalDigit(c); c = cursor.next()) {

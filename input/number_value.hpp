@@ -21,10 +21,6 @@ struct NumberValue {
   bool overflow = false;
 };
 
-// The largest decimal exponent accepted, and the smallest below which the value is zero.
-inline constexpr std::int64_t largestDecimalExponent = 38;
-inline constexpr std::int64_t smallestDecimalExponent = -55;
-
 NumberValue decimalValue(const DecimalNumber& number) noexcept;
 
 }  // namespace gainwise

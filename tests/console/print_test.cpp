@@ -14,7 +14,7 @@ using PrintTest = ScreenTest;
 
 // The Single nearest to a decimal number, without the arithmetic layer.
 Single nearest(float value) {
-  return Single{static_cast<double>(value)};
+  return exactSingle(value);
 }
 
 std::string dots(int count) {

@@ -7,40 +7,17 @@
 
 #include <cmath>
 #include <cstdint>
-#include <random>
 
+#include "tests/core/operand_source.hpp"
 #include "tests/core/single_support.hpp"
 
 namespace gainwise::testing {
 namespace {
 
-struct OperandSource {
-  std::mt19937_64 random{2024};
+// Exponents from here up keep a value a normal float: 2^-126 <= |x| < 2^127.
+constexpr int normalFloatExponent = -125;
 
-  int uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
-
-  // Uniform bits, a power of two, trailing zeros (ties), or all ones near the top (carries).
-  std::uint32_t significand() {
-    const auto bits = static_cast<std::uint32_t>(random()) & 0xFFFFFFu;
-    switch (uniform(0, 3)) {
-      case 0:
-        return 0x800000u | bits;
-      case 1:
-        return 0x800000u;
-      case 2:
-        return (0x800000u | bits) & ~((1u << uniform(0, 23)) - 1);
-      default:
-        return 0xFFFFFFu - (bits & 0xFu);
-    }
-  }
-
-  // An exponent that keeps the value a normal float: 2^-126 <= |x| < 2^127.
-  Single operand(int exponent) {
-    return compose({(random() & 1) != 0, significand(), std::clamp(exponent, -125, 127)});
-  }
-};
-
-bool isOneStepTwoCase(Single a, Single b) {
+bool isShiftRuleCase(Single a, Single b) {
   const SingleParts pa = decompose(a);
   const SingleParts pb = decompose(b);
   const auto& larger = pa.exponent > pb.exponent ? pa : pb;
@@ -66,32 +43,34 @@ struct Operation {
 };
 
 Tally compareWithFloat(const Operation& operation, int pairs) {
-  OperandSource source;
+  OperandSource source(2024);
   Tally tally;
   for (int i = 0; i < pairs; ++i) {
     const int ea = source.uniform(-125, 127);
     // Near exponents for sums, where the rounding happens; anything for products and quotients.
     const int eb = operation.isSum ? ea + source.uniform(-30, 30) : source.uniform(-125, 127);
-    const Single a = source.operand(ea);
-    const Single b = source.operand(eb);
-    const float expected = operation.peer(static_cast<float>(a.value), static_cast<float>(b.value));
+    const Single a = source.operand(ea, normalFloatExponent);
+    const Single b = source.operand(eb, normalFloatExponent);
+    const float expected =
+        operation.peer(static_cast<float>(toDouble(a)), static_cast<float>(toDouble(b)));
     // Rounding is monotonic and both limits are doubles: a rounded magnitude above 2^-126 means
     // an exact one above it.
-    const double wide = operation.wide(a.value, b.value);
+    const double wide = operation.wide(toDouble(a), toDouble(b));
     if (!(std::fabs(wide) > pow2(-126)) || !(std::fabs(expected) < 0x1p127f)) continue;
     ++tally.compared;
     const Single own = operation.own(a, b, unmarkedPlace);
-    if (operation.isSum && isOneStepTwoCase(a, b)) {
+    if (operation.isSum && isShiftRuleCase(a, b)) {
       ++tally.shiftRuleCases;
-      const Single larger = std::fabs(a.value) > std::fabs(b.value) ? a : b;
-      EXPECT_EQ(value(own.value), value(larger.value)) << a.value << " + " << b.value;
+      const Single larger = std::fabs(toDouble(a)) > std::fabs(toDouble(b)) ? a : b;
+      EXPECT_EQ(value(toDouble(own)), value(toDouble(larger)))
+          << toDouble(a) << " + " << toDouble(b);
       EXPECT_EQ(std::fabs(expected),
-                std::nextafter(std::fabs(static_cast<float>(larger.value)), 0.f));
+                std::nextafter(std::fabs(static_cast<float>(toDouble(larger))), 0.f));
       continue;
     }
-    if (own.value != static_cast<double>(expected) && ++tally.disagreements <= 5) {
-      ADD_FAILURE() << operation.name << std::hexfloat << ": " << a.value << " and " << b.value
-                    << " give " << own.value << " but float gives " << expected;
+    if (toDouble(own) != static_cast<double>(expected) && ++tally.disagreements <= 5) {
+      ADD_FAILURE() << operation.name << std::hexfloat << ": " << toDouble(a) << " and "
+                    << toDouble(b) << " give " << toDouble(own) << " but float gives " << expected;
     }
   }
   return tally;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/natural_log.hpp"
+#include "tests/core/significand_sweep.hpp"
 #include "tests/core/single_support.hpp"
 
 namespace gainwise::testing {
@@ -44,7 +45,7 @@ Single neighbour(Single x, int step) {
 }
 
 TEST(LogCoefficients, EachIsTheNearestSingleToItsDecimal) {
-  const LogCoefficients& k = logCoefficients();
+  const LogCoefficients& k = logCoefficients;
   const struct {
     Single coefficient;
     Decimal decimal;
@@ -82,14 +83,91 @@ TEST(NaturalLog, ResultsToTheLastBit) {
       {16.0f, 2.77258873f},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(value(naturalLog(single(c.x)).value), value(c.expected)) << c.x;
+    EXPECT_EQ(value(toDouble(naturalLog(single(c.x)))), value(c.expected)) << c.x;
   }
-  EXPECT_EQ(divide(naturalLog(single(100)), naturalLog(single(10))).value, 2.0);
+  EXPECT_EQ(toDouble(divide(naturalLog(single(100)), naturalLog(single(10)))), 2.0);
+}
+
+// The logarithm computed from its rules alone: every step an operation of the exact path, and
+// beside each step the same operation in float, which naturalLog uses for steps 4 to 6.
+struct StepByStep {
+  long steps = 0;
+  long floatDisagreements = 0;  // a float step that is not the Single step
+  long logDisagreements = 0;    // a result of the program's logarithm that is not the reference
+  std::uint32_t first = 0;      // the significand of the first disagreement
+
+  void disagree(long& count, std::uint32_t significand) {
+    if (floatDisagreements + logDisagreements == 0) first = significand;
+    ++count;
+  }
+  void merge(const StepByStep& other) {
+    if (floatDisagreements + logDisagreements == 0) first = other.first;
+    steps += other.steps;
+    floatDisagreements += other.floatDisagreements;
+    logDisagreements += other.logDisagreements;
+  }
+};
+
+float asFloat(Single x) {
+  return static_cast<float>(toDouble(x));
+}
+
+struct Stepper {
+  StepByStep& findings;
+  std::uint32_t significand;
+
+  Single step(Single exact, float inFloat) {
+    ++findings.steps;
+    if (toDouble(exact) != static_cast<double>(inFloat)) {
+      findings.disagree(findings.floatDisagreements, significand);
+    }
+    return exact;
+  }
+  Single terms(const Single (&c)[4], Single t) {
+    Single sum = c[0];
+    for (int i = 1; i < 4; ++i) {
+      const Single product =
+          step(singleExact::multiply(sum, t, unmarkedPlace), asFloat(sum) * asFloat(t));
+      sum = step(singleExact::add(product, c[i], unmarkedPlace), asFloat(product) + asFloat(c[i]));
+    }
+    return sum;
+  }
+  Single quotient(Single t) {
+    const Single p = terms(logCoefficients.numerator, t);
+    const Single q = terms(logCoefficients.denominator, t);
+    return step(singleExact::divide(p, q, unmarkedPlace), asFloat(p) / asFloat(q));
+  }
+};
+
+Single referenceLog(Single r, int exponent) {
+  const Single s = singleExact::add(exactSingle(exponent), r, unmarkedPlace);
+  return singleExact::multiply(s, logCoefficients.ln2, unmarkedPlace);
+}
+
+// Steps 4 to 6 depend on the significand alone, so every significand shows that float rounding
+// is Single rounding at each of them; the program's logarithm is then held to the reference at
+// three exponents of each significand, every exponent among them.
+TEST(NaturalLog, EverySignificandBitForBitAgainstTheCheckedSteps) {
+  const StepByStep findings =
+      sweepSignificands<StepByStep>(1, [](std::uint32_t s, StepByStep& found) {
+        Stepper stepper{found, s};
+        const Single t = compose({false, s, 0});
+        const Single r = stepper.quotient(t);
+        if (log2OfSignificand(t) != r) found.disagree(found.logDisagreements, s);
+        for (const int exponent : {-127 + static_cast<int>(s % 255), 0, 1}) {
+          const Single x = compose({false, s, exponent});
+          const Single expected = x == single(1) ? Single{} : referenceLog(r, exponent);
+          if (naturalLog(x) != expected) found.disagree(found.logDisagreements, s);
+        }
+      });
+  EXPECT_EQ(findings.steps, 13l << 23);  // six steps for p, six for q, the quotient
+  EXPECT_EQ(findings.floatDisagreements, 0) << "first at significand " << findings.first;
+  EXPECT_EQ(findings.logDisagreements, 0) << "first at significand " << findings.first;
 }
 
 TEST(NaturalLog, EndsOfTheRange) {
-  EXPECT_NEAR(naturalLog(single(smallest)).value, -88.7228394, 1e-5);
-  EXPECT_NEAR(naturalLog(single(largest)).value, 88.0296936, 1e-5);
+  EXPECT_NEAR(toDouble(naturalLog(single(smallest))), -88.7228394, 1e-5);
+  EXPECT_NEAR(toDouble(naturalLog(single(largest))), 88.0296936, 1e-5);
 }
 
 TEST(NaturalLog, ZeroAndNegativeAreIllegal) {

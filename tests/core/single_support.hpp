@@ -46,7 +46,7 @@ inline Outcome fault(RuntimeError error) {
 
 inline Outcome outcomeOf(const std::function<Single()>& operation) {
   try {
-    return Outcome{operation().value, 0};
+    return Outcome{toDouble(operation()), 0};
   } catch (const RuntimeFault& raised) {
     return Outcome{0.0, raised.error.number};
   }

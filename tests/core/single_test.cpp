@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <compare>
+#include <cstdint>
+#include <optional>
 #include <random>
 
 #include "tests/core/single_support.hpp"
@@ -42,6 +44,27 @@ TEST(RoundToSingle, RoundsTheExactValueOnce) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(outcomeOf([&] { return roundToSingle(c.exact); }), c.expected) << c.what;
+  }
+}
+
+// The parser's rounding converts to float where a float has 24 bits; it must round every
+// double as the rule on the bits does: ties, carries, both ends of the range and beyond.
+TEST(RoundToSingle, TheFloatConversionRoundsAsTheRuleOnTheBits) {
+  std::mt19937_64 random(5);
+  std::uniform_int_distribution<int> exponent(-132, 131);
+  for (int i = 0; i < 1'000'000; ++i) {
+    std::uint64_t fraction = random() & ((std::uint64_t{1} << 52) - 1);
+    if (i % 3 == 1) fraction = (fraction & ~((std::uint64_t{1} << 29) - 1)) | (1u << 28);  // a tie
+    if (i % 3 == 2) fraction |= (std::uint64_t{1} << 52) - (std::uint64_t{1} << 25);  // a carry
+    const double exact =
+        std::ldexp(1.0 + std::ldexp(static_cast<double>(fraction), -52), exponent(random)) *
+        (i % 2 == 0 ? 1 : -1);
+    const std::optional<Single> converted = roundToSingleInRange(exact);
+    const std::optional<Single> onTheBits = singleExact::roundOnTheBits(exact);
+    ASSERT_EQ(converted.has_value(), onTheBits.has_value()) << std::hexfloat << exact;
+    if (converted) {
+      ASSERT_EQ(*converted, *onTheBits) << std::hexfloat << exact;
+    }
   }
 }
 
@@ -135,7 +158,7 @@ TEST(Arithmetic, FaultsNameTheCallersPlace) {
   }
 }
 
-// The storage rests on these: every sum of operands at most 24 binades apart, and every
+// The exact path rests on these: every sum of operands at most 24 binades apart, and every
 // product, of two Singles is exact in a double, so it is rounded only once.
 TEST(Arithmetic, SumsAndProductsAreExactInADouble) {
   std::mt19937_64 random(7);
@@ -145,8 +168,8 @@ TEST(Arithmetic, SumsAndProductsAreExactInADouble) {
   for (int i = 0; i < 200000; ++i) {
     const int ea = exponent(random);
     const int eb = std::clamp(ea + apart(random), -127, 127);
-    const double a = compose({bool(i & 1), significand(random), ea}).value;
-    const double b = compose({bool(i & 2), significand(random), eb}).value;
+    const double a = toDouble(compose({bool(i & 1), significand(random), ea}));
+    const double b = toDouble(compose({bool(i & 2), significand(random), eb}));
     const double sum = a + b;
     const double bPart = sum - a;  // the two-sum error terms: both zero when sum is exact
     ASSERT_EQ((a - (sum - bPart)) + (b - bPart), 0.0) << a << " + " << b;
@@ -163,6 +186,10 @@ TEST(Comparison, OrdersByValue) {
   const Case cases[] = {
       {-largest, -smallest, std::strong_ordering::less},
       {-smallest, 0.0, std::strong_ordering::less},
+      {-pow2(-127), -smallest, std::strong_ordering::less},  // the two bottom binades
+      {smallest, 1.5 * pow2(-127), std::strong_ordering::less},
+      {(1 - pow2(-24)) * pow2(-126), pow2(-126), std::strong_ordering::less},
+      {pow2(-127), pow2(-127), std::strong_ordering::equal},
       {0.0, smallest, std::strong_ordering::less},
       {smallest, largest, std::strong_ordering::less},
       {2.0, 1.0 + pow2(-23), std::strong_ordering::greater},
@@ -197,9 +224,12 @@ TEST(FloorInt, LargestWholeNumberNotAbove) {
       {largest, largest},
       {-largest, -largest},
       {pow2(23) - 0.5, pow2(23) - 1},
+      {-(pow2(23) - 0.5), -pow2(23)},
+      {pow2(-127), 0.0},  // the bottom binades
+      {-(1 - pow2(-24)) * pow2(-126), -1.0},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(value(floorInt(single(c.x)).value), value(c.expected)) << c.x;
+    EXPECT_EQ(value(toDouble(floorInt(single(c.x)))), value(c.expected)) << c.x;
   }
 }
 
@@ -208,16 +238,24 @@ TEST(SingleParts, DecomposeAndComposeAreInverse) {
     double x;
     SingleParts parts;
   } cases[] = {
-      {1.0, {false, 1u << 23, 1}},        {0.5, {false, 1u << 23, 0}},
-      {-3.0, {true, 0xC00000u, 2}},       {smallest, {false, 1u << 23, -127}},
-      {largest, {false, 0xFFFFFFu, 127}}, {-third, {true, 0xAAAAABu, -1}},
+      {1.0, {false, 1u << 23, 1}},
+      {0.5, {false, 1u << 23, 0}},
+      {-3.0, {true, 0xC00000u, 2}},
+      {smallest, {false, 1u << 23, -127}},
+      {largest, {false, 0xFFFFFFu, 127}},
+      {-third, {true, 0xAAAAABu, -1}},
+      // Each side of the two bottom binades, held in fields of their own.
+      {-1.5 * smallest, {true, 0xC00000u, -127}},
+      {pow2(-127), {false, 1u << 23, -126}},
+      {-(1 - pow2(-24)) * pow2(-126), {true, 0xFFFFFFu, -126}},
+      {pow2(-126), {false, 1u << 23, -125}},
   };
   for (const auto& c : cases) {
     const SingleParts parts = decompose(single(c.x));
     EXPECT_EQ(parts.negative, c.parts.negative) << c.x;
     EXPECT_EQ(parts.significand, c.parts.significand) << c.x;
     EXPECT_EQ(parts.exponent, c.parts.exponent) << c.x;
-    EXPECT_EQ(compose(parts).value, c.x);
+    EXPECT_EQ(toDouble(compose(parts)), c.x);
   }
 }
 
@@ -231,7 +269,7 @@ TEST(SingleValues, MembershipOfTheValueSet) {
       {0.1, false},     {16777216, true},    {16777217, false},     {-third, true},
   };
   for (const auto& c : cases) EXPECT_EQ(isSingleValue(c.x), c.member) << c.x;
-  EXPECT_FALSE(std::signbit(exactSingle(-0.0).value));
+  EXPECT_EQ(exactSingle(-0.0), Single{});
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "core/decimal.hpp"  // the Wide type only: the reference has arithmetic of its own
+
 namespace gainwise::testing {
 namespace {
 
@@ -10,8 +12,6 @@ namespace {
 struct Big {
   std::array<std::uint64_t, 4> limbs{};
 };
-
-__extension__ typedef unsigned __int128 Wide;
 
 Big times(Big a, std::uint64_t factor) noexcept {
   Wide carry = 0;

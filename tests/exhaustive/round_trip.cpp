@@ -2,13 +2,12 @@
 
 #include "tests/exhaustive/round_trip.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <thread>
 
 #include "console/number_format.hpp"
 #include "input/number_parse.hpp"
+#include "tests/core/significand_sweep.hpp"
 #include "tests/exhaustive/nearest_single.hpp"
 #include "tests/number_text/number_grammar.hpp"
 
@@ -35,9 +34,9 @@ bool withinTwoRoundings(double magnitude, Decimal printed) {
 }
 
 void checkValue(double magnitude, RoundTripFindings& findings) {
-  const NumberText shown = formatNumber(Single{magnitude});
+  const NumberText shown = formatNumber(exactSingle(magnitude));
   const std::string_view text = shown.view();
-  const NumberText shownNegative = formatNumber(Single{-magnitude});
+  const NumberText shownNegative = formatNumber(exactSingle(-magnitude));
   const std::string_view negative = shownNegative.view();
   ++findings.checked;
   if (!keepsNumberFormat(text) || text[0] != ' ') {
@@ -58,12 +57,12 @@ void checkValue(double magnitude, RoundTripFindings& findings) {
     return findings.fault(describe(magnitude, text, "not read to its end"));
   }
   if (read.overflow != readNegative.overflow ||
-      (!read.overflow && readNegative.value.value != -read.value.value)) {
+      (!read.overflow && toDouble(readNegative.value) != -toDouble(read.value))) {
     return findings.fault(describe(magnitude, text, "the minus changes more than the sign"));
   }
   // Overflow reads as the step above the largest Single, as the nearest one does there.
   const std::int64_t got =
-      read.overflow ? rankOf({1u << 23, 128}) : rankOf(binaryOf(read.value.value));
+      read.overflow ? rankOf({1u << 23, 128}) : rankOf(binaryOf(toDouble(read.value)));
   const std::int64_t off = std::llabs(got - rankOf(nearest));
   if (off == 0) return;
   if (off == 1 && std::abs(printed->exponent) > largestExactPower) {
@@ -75,25 +74,7 @@ void checkValue(double magnitude, RoundTripFindings& findings) {
                off == 1 ? "one unit off with an exact power of ten" : "more than one unit off"));
 }
 
-RoundTripFindings sweepPart(const RoundTripSweep& sweep, std::uint32_t first,
-                            std::uint32_t stride) {
-  RoundTripFindings findings;
-  for (std::uint32_t s = (1u << 23) + first * sweep.significandStep; s < (1u << 24);
-       s += stride * sweep.significandStep) {
-    for (const int exponent : sweep.exponents) {
-      checkValue(std::ldexp(static_cast<double>(s), exponent - 24), findings);
-    }
-  }
-  return findings;
-}
-
 }  // namespace
-
-std::vector<int> everyExponent() {
-  std::vector<int> exponents;
-  for (int e = -127; e <= 127; ++e) exponents.push_back(e);
-  return exponents;
-}
 
 std::vector<int> spreadOfExponents() {
   return {-127, -126, -100, -90, -64, -40, -34, -33, -20, -10, -1,  0,   1,
@@ -101,15 +82,12 @@ std::vector<int> spreadOfExponents() {
 }
 
 RoundTripFindings sweepRoundTrips(const RoundTripSweep& sweep) {
-  const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-  std::vector<RoundTripFindings> parts(threads);
-  std::vector<std::thread> workers;
-  for (unsigned i = 0; i < threads; ++i) {
-    workers.emplace_back([&, i] { parts[i] = sweepPart(sweep, i, threads); });
-  }
-  for (auto& worker : workers) worker.join();
-  RoundTripFindings all;
-  for (const auto& part : parts) all.merge(part);
+  const RoundTripFindings all = sweepSignificands<RoundTripFindings>(
+      sweep.significandStep, [&](std::uint32_t s, RoundTripFindings& findings) {
+        for (const int exponent : sweep.exponents) {
+          checkValue(std::ldexp(static_cast<double>(s), exponent - 24), findings);
+        }
+      });
   std::printf("%ld values with both signs; %ld read back one unit off; %ld faults\n", all.checked,
               all.oneUnitOff, all.faults);
   return all;

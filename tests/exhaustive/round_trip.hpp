@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/core/significand_sweep.hpp"  // IWYU pragma: export
+
 namespace gainwise::testing {
 
 struct RoundTripSweep {
@@ -32,9 +34,8 @@ struct RoundTripFindings {
   }
 };
 
-// Every exponent of the value set, and a spread across it that covers both ends, the exact
-// powers of ten and the binades where the printed exponent changes.
-std::vector<int> everyExponent();
+// A spread of exponents that covers both ends of the value set, the exact powers of ten and the
+// binades where the printed exponent changes.
 std::vector<int> spreadOfExponents();
 
 RoundTripFindings sweepRoundTrips(const RoundTripSweep& sweep);

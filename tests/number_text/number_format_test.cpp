@@ -14,8 +14,8 @@ namespace gainwise {
 namespace {
 
 // The Single nearest to a decimal in the range where it agrees with float.
-Single nearest(float value) {
-  return Single{static_cast<double>(value)};
+double nearest(float value) {
+  return static_cast<double>(value);
 }
 
 constexpr double largestSingle = 0x0.ffffffp127;
@@ -33,39 +33,39 @@ TEST(FormatNumber, PrintsTheTableOfValues) {
       {-1, "-1"},
       {0.5, " .5"},
       {-0.5, "-.5"},
-      {nearest(6.02f).value, " 6.02"},
-      {nearest(-6.02f).value, "-6.02"},
-      {nearest(3.01f).value, " 3.01"},
+      {nearest(6.02f), " 6.02"},
+      {nearest(-6.02f), "-6.02"},
+      {nearest(3.01f), " 3.01"},
       {20, " 20"},
       {100, " 100"},
-      {nearest(0.1f).value, " .1"},
-      {nearest(0.001f).value, " .001"},
-      {nearest(0.00001f).value, " .00001"},
-      {nearest(0.0000001f).value, " .0000001"},
-      {nearest(0.00000015f).value, " 1.5E-07"},
-      {nearest(0.00000005f).value, " 5E-08"},
-      {nearest(0.00000001f).value, " 1E-08"},
-      {nearest(0.000123f).value, " .000123"},
-      {nearest(0.0123456f).value, " .0123456"},
-      {nearest(0.01234567f).value, " 1.234567E-02"},
-      {nearest(1.0f / 3.0f).value, " .3333333"},
-      {nearest(2.0f / 3.0f).value, " .6666667"},
-      {nearest(3.14159265f).value, " 3.141593"},
-      {nearest(123.456f).value, " 123.456"},
-      {nearest(999999.9f).value, " 999999.9"},
+      {nearest(0.1f), " .1"},
+      {nearest(0.001f), " .001"},
+      {nearest(0.00001f), " .00001"},
+      {nearest(0.0000001f), " .0000001"},
+      {nearest(0.00000015f), " 1.5E-07"},
+      {nearest(0.00000005f), " 5E-08"},
+      {nearest(0.00000001f), " 1E-08"},
+      {nearest(0.000123f), " .000123"},
+      {nearest(0.0123456f), " .0123456"},
+      {nearest(0.01234567f), " 1.234567E-02"},
+      {nearest(1.0f / 3.0f), " .3333333"},
+      {nearest(2.0f / 3.0f), " .6666667"},
+      {nearest(3.14159265f), " 3.141593"},
+      {nearest(123.456f), " 123.456"},
+      {nearest(999999.9f), " 999999.9"},
       {1234566.5, " 1234567"},
       {1234567, " 1234567"},
       {9999999, " 9999999"},
       {10000000, " 1E+07"},
       {12345678, " 1.234568E+07"},
       {100000000, " 1E+08"},
-      {nearest(1E20f).value, " 1E+20"},
-      {nearest(-1E20f).value, "-1E+20"},
+      {nearest(1E20f), " 1E+20"},
+      {nearest(-1E20f), "-1E+20"},
       // The first rounding to N lands just above a half of the seventh digit.
-      {nearest(8.487f).value, " 8.487001"},
-      {nearest(0.65791655f).value, " .6579166"},
+      {nearest(8.487f), " 8.487001"},
+      {nearest(0.65791655f), " .6579166"},
       // N = 99999998 rounds up to ten million and is stripped back to one digit.
-      {nearest(0.01f).value, " .01"},
+      {nearest(0.01f), " .01"},
       {1.0 - 0x1p-24, " .9999999"},
       // Both ends of the range need more than 64 bits for N.
       {largestSingle, " 1.701412E+38"},
@@ -74,7 +74,7 @@ TEST(FormatNumber, PrintsTheTableOfValues) {
       {3 * smallestSingle, " 8.816208E-39"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(formatNumber(Single{c.value}).view(), c.text) << "value " << c.value;
+    EXPECT_EQ(formatNumber(exactSingle(c.value)).view(), c.text) << "value " << c.value;
   }
 }
 
@@ -146,7 +146,7 @@ TEST(FormatNumber, MatchesTheExactExpansionAndTheFormat) {
     const int exponent = exponents(random);
     double value = std::ldexp(significands(random), exponent - 24);
     if (i % 2 == 1) value = -value;
-    const std::string text{formatNumber(Single{value}).view()};
+    const std::string text{formatNumber(exactSingle(value)).view()};
     const auto printed = readPrinted(text);
     ASSERT_TRUE(printed.has_value()) << "value " << value << " text \"" << text << '"';
     const PrintedDecimal expected = expectedDecimal(value);
@@ -160,14 +160,14 @@ TEST(FormatNumber, MatchesTheExactExpansionAndTheFormat) {
 // before the point; exponent notation everywhere else.
 TEST(FormatNumber, ChoosesFixedOrExponentNotation) {
   const FormatCase cases[] = {
-      {nearest(0.0000001f).value, " .0000001"},  // six zeros, the digit in place 7
-      {nearest(0.00000012f).value, " 1.2E-07"},  // the 2 would stand in place 8
-      {nearest(0.0012345f).value, " .0012345"}, {nearest(0.00123456f).value, " 1.23456E-03"},
-      {nearest(1000000.0f).value, " 1000000"},  {nearest(1e-10f).value, " 1E-10"},
-      {nearest(2.5e25f).value, " 2.5E+25"},
+      {nearest(0.0000001f), " .0000001"},  // six zeros, the digit in place 7
+      {nearest(0.00000012f), " 1.2E-07"},  // the 2 would stand in place 8
+      {nearest(0.0012345f), " .0012345"}, {nearest(0.00123456f), " 1.23456E-03"},
+      {nearest(1000000.0f), " 1000000"},  {nearest(1e-10f), " 1E-10"},
+      {nearest(2.5e25f), " 2.5E+25"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(formatNumber(Single{c.value}).view(), c.text) << "value " << c.value;
+    EXPECT_EQ(formatNumber(exactSingle(c.value)).view(), c.text) << "value " << c.value;
   }
 }
 

@@ -27,9 +27,10 @@ struct ParseCase {
 void expectParses(const ParseCase& c) {
   const ParseResult result = parseNumber(c.text, 0);
   EXPECT_FALSE(result.overflow) << '"' << c.text << '"';
-  EXPECT_EQ(result.value.value, c.value) << '"' << c.text << '"';
-  EXPECT_FALSE(result.value.value == 0 && std::signbit(result.value.value))
-      << '"' << c.text << "\" gave a negative zero";
+  EXPECT_EQ(toDouble(result.value), c.value) << '"' << c.text << '"';
+  if (c.value == 0) {
+    EXPECT_EQ(result.value, Single{}) << '"' << c.text << "\" gave another zero";
+  }
   EXPECT_EQ(result.position, c.stop) << '"' << c.text << '"';
 }
 
@@ -70,7 +71,7 @@ TEST(ParseNumber, SkipsBlanksAndStopsWhereTheNumberEnds) {
 }
 
 TEST(ParseNumber, StartsAtTheGivenPosition) {
-  EXPECT_EQ(parseNumber("1, -2.5", 2).value.value, -2.5);
+  EXPECT_EQ(toDouble(parseNumber("1, -2.5", 2).value), -2.5);
   EXPECT_EQ(parseNumber("1, -2.5", 2).position, 7u);
   EXPECT_EQ(parseNumber("12", 9).position, 2u);  // beyond the end: nothing is read
 }
@@ -171,8 +172,8 @@ TEST(ParseNumber, AgreesWithCorrectRounding) {
     const ParseResult result = parseNumber(text, 0);
     ASSERT_FALSE(result.overflow) << text;
     ASSERT_EQ(result.position, text.size()) << text;
-    const auto got = static_cast<float>(result.value.value);
-    ASSERT_EQ(static_cast<double>(got), result.value.value) << text;
+    const auto got = static_cast<float>(toDouble(result.value));
+    ASSERT_EQ(static_cast<double>(got), toDouble(result.value)) << text;
     const bool shortPath = digitCount <= 7;  // below 2^24
     const int k = exponent - (digitCount - point);
     if (shortPath && k >= -10 && k <= 10) {

@@ -2,17 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
+#include "tests/core/significand_sweep.hpp"
 #include "tests/core/sweep.hpp"
 
 namespace gainwise::testing {
 namespace {
 
 TEST(Exhaustive, EveryPositiveSingle) {
-  std::vector<int> everyExponent;
-  for (int e = -127; e <= 127; ++e) everyExponent.push_back(e);
-  const Findings findings = sweepInParallel({1, everyExponent});
+  const Findings findings = sweepInParallel({1, everyExponent()});
   EXPECT_EQ(findings.checked, 255l << 23);
   EXPECT_EQ(findings.violations, 0) << "first at " << std::hexfloat << findings.firstViolation;
 }
