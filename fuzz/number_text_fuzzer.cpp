@@ -8,7 +8,7 @@
 
 #include "console/number_format.hpp"
 #include "input/number_parse.hpp"
-#include "tests/number_text/number_grammar.hpp"
+#include "tests/console/number_grammar.hpp"
 
 namespace gainwise {
 namespace {

@@ -9,7 +9,7 @@ case=$2
 moment=${3:-}
 label="$case $moment"
 prefix=gainwise-stress
-source "$(dirname "$0")/../platform/tmux_session.sh"
+source "$(dirname "$0")/tmux_session.sh"
 
 case $case in
   resize)

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/exhaustive/round_trip.hpp"
+#include "tests/input/round_trip.hpp"
 
 namespace gainwise::testing {
 namespace {

@@ -1,6 +1,6 @@
 // The checks of one printed value and their split across threads.
 
-#include "tests/exhaustive/round_trip.hpp"
+#include "tests/input/round_trip.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -8,8 +8,8 @@
 #include "console/number_format.hpp"
 #include "input/number_parse.hpp"
 #include "tests/core/significand_sweep.hpp"
-#include "tests/exhaustive/nearest_single.hpp"
-#include "tests/number_text/number_grammar.hpp"
+#include "tests/input/nearest_single.hpp"
+#include "tests/console/number_grammar.hpp"
 
 namespace gainwise::testing {
 namespace {

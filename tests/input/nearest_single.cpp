@@ -1,4 +1,4 @@
-#include "tests/exhaustive/nearest_single.hpp"
+#include "tests/input/nearest_single.hpp"
 
 #include <array>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "console/number_format.hpp"
 
-#include "tests/number_text/number_grammar.hpp"
+#include "tests/console/number_grammar.hpp"
 
 #include <gtest/gtest.h>
 

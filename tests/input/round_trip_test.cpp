@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/exhaustive/nearest_single.hpp"
-#include "tests/exhaustive/round_trip.hpp"
+#include "tests/input/nearest_single.hpp"
+#include "tests/input/round_trip.hpp"
 
 namespace gainwise::testing {
 namespace {
