@@ -10,10 +10,6 @@ label=$case
 prefix=gainwise-keys
 source "$(dirname "$0")/tmux_session.sh"
 
-keys() {
-  tm send-keys "$@"
-  sleep 0.15 # more than the Esc wait, so that keys sent apart arrive apart
-}
 # Bytes as a terminal sends them, given in hex.
 bytes() {
   tm send-keys -H "$@"

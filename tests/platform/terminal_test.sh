@@ -10,11 +10,6 @@ label=$case
 prefix=gainwise-test
 source "$(dirname "$0")/tmux_session.sh"
 
-keys() {
-  tm send-keys "$@"
-  sleep 0.15 # more than the Esc wait, so that keys sent apart arrive apart
-}
-
 # The modes are those found at start, and the shell's next line (after what the shell itself
 # says, if anything) stands right below the last screen's last row.
 expect_handed_back() {

@@ -47,6 +47,11 @@ poll() {
   fail "never: $what"
 }
 
+keys() {
+  tm send-keys "$@"
+  sleep 0.15 # more than the Esc wait, so that keys sent apart arrive apart
+}
+
 screen() { tm capture-pane -p; }
 row() { screen | sed -n "${1}p"; }
 screen_is() { [ "$(screen)" = "$1" ]; }
