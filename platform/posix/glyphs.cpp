@@ -37,13 +37,15 @@ bool containsNoCase(std::string_view text, std::string_view part) {
   return false;
 }
 
-// The locale variable in force for the character type, as the C library chooses it.
-std::string_view localeVariable() {
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return value;
-  }
-  return "C";
+// The character set of an installed locale, from the C library; the name's own guess where
+// the locale is not installed, as the terminal was still set up for it.
+GlyphSet glyphSetOfInstalledLocale(std::string_view name) {
+  const char* before = std::setlocale(LC_CTYPE, nullptr);
+  const std::string kept = before != nullptr ? before : "C";
+  GlyphSet glyphs = glyphSetOfCodeset(name);
+  if (std::setlocale(LC_CTYPE, "") != nullptr) glyphs = glyphSetOfCodeset(nl_langinfo(CODESET));
+  std::setlocale(LC_CTYPE, kept.c_str());
+  return glyphs;
 }
 
 // The ASCII character that stands in for a code: box lines as + - = |, letters without their
@@ -63,15 +65,27 @@ GlyphSet glyphSetOfCodeset(std::string_view codeset) noexcept {
   return GlyphSet::ascii;
 }
 
+std::string_view localeNameInForce(const LocaleVariables& variables) noexcept {
+  for (const char* value : {variables.all, variables.ctype, variables.lang}) {
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return "C";
+}
+
+std::optional<GlyphSet> glyphSetOfLocaleName(std::string_view name) noexcept {
+  if (name == "C" || name == "POSIX") return GlyphSet::ascii;
+  const GlyphSet named = glyphSetOfCodeset(name);
+  if (named != GlyphSet::ascii) return named;
+  return std::nullopt;
+}
+
 GlyphSet glyphSetOfEnvironment() {
-  // The C library knows the character set of an installed locale; a locale that is not
-  // installed still names its character set, which the terminal was set up for.
-  const char* before = std::setlocale(LC_CTYPE, nullptr);
-  const std::string kept = before != nullptr ? before : "C";
-  GlyphSet glyphs = glyphSetOfCodeset(localeVariable());
-  if (std::setlocale(LC_CTYPE, "") != nullptr) glyphs = glyphSetOfCodeset(nl_langinfo(CODESET));
-  std::setlocale(LC_CTYPE, kept.c_str());
-  return glyphs;
+  // Most names say their character set; asking the C library instead would load the locale's
+  // tables and the converter modules for nothing.
+  const std::string_view name =
+      localeNameInForce({std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG")});
+  if (const std::optional<GlyphSet> named = glyphSetOfLocaleName(name)) return *named;
+  return glyphSetOfInstalledLocale(name);
 }
 
 void appendGlyph(std::string& out, std::uint8_t code, GlyphSet glyphs) {

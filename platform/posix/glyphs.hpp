@@ -4,6 +4,7 @@
 // the three ever sends a control byte.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,8 +14,20 @@ enum class GlyphSet { utf8, cp437, ascii };
 
 // The glyph set of a character set name as the C library reports it ("UTF-8", "IBM437" ...).
 GlyphSet glyphSetOfCodeset(std::string_view codeset) noexcept;
-// The glyph set of the user's locale (LC_ALL, LC_CTYPE, LANG); the program's own locale is
-// left as it was.
+// The locale variables that name the character type, as the environment holds them (nullptr:
+// unset).
+struct LocaleVariables {
+  const char* all = nullptr;    // LC_ALL
+  const char* ctype = nullptr;  // LC_CTYPE
+  const char* lang = nullptr;   // LANG
+};
+// The locale name the C library would take for the character type: the first of LC_ALL,
+// LC_CTYPE and LANG that is set and not empty, else "C".
+std::string_view localeNameInForce(const LocaleVariables& variables) noexcept;
+// The glyph set that a locale's name tells by itself (a UTF-8 or code page 437 character set,
+// or the C locale); nullopt where only the installed locale knows its character set.
+std::optional<GlyphSet> glyphSetOfLocaleName(std::string_view name) noexcept;
+// The glyph set of the user's locale; the program's own locale is left as it was.
 GlyphSet glyphSetOfEnvironment();
 
 // The codes that show as a blank: the space, and code 0.

@@ -35,10 +35,12 @@ int pollMilliseconds(std::optional<Duration> timeout) {
 MachineSetup setupOfThisProcess() {
   MachineSetup setup;
   setup.inputIsTerminal = isatty(setup.inputFd) == 1;
+  setup.style.glyphs = glyphSetOfEnvironment();
+  // Output to a pipe or a file is the transcript whatever TERM says: the database is not read.
+  if (isatty(setup.outputFd) != 1) return setup;
   const TerminalTraits traits = traitsOfTerminal(std::getenv("TERM"), lookUpTerminfo);
   // A terminal that cannot place its cursor gets the transcript a pipe gets.
-  setup.outputIsTerminal = isatty(setup.outputFd) == 1 && traits.draws;
-  setup.style.glyphs = glyphSetOfEnvironment();
+  setup.outputIsTerminal = traits.draws;
   const char* noColour = std::getenv("NO_COLOR");
   setup.style.colours = (noColour == nullptr || *noColour == '\0') && traits.colours;
   setup.style.cursorShapes = traits.cursorShapes;

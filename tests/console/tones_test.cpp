@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -79,6 +80,10 @@ TEST_F(ToneTest, EachToneStartsWhenThePreviousOneHasEnded) {
 TEST_F(ToneTest, ATickIsOne582Point6thOfASecond) {
   EXPECT_EQ(toneLength(128).count(), 219'704'772);  // about 0.22 s
   EXPECT_EQ(toneLength(32).count(), 54'926'193);    // about 55 ms
+  // Every length is the nearest nanosecond, halves away from zero.
+  for (int ticks = -3000; ticks <= 3000; ++ticks) {
+    ASSERT_EQ(toneLength(ticks).count(), std::llround(ticks * 1e9 / 582.6)) << ticks;
+  }
 }
 
 TEST_F(ToneTest, SilenceStopsTheToneWithoutWaiting) {

@@ -63,5 +63,39 @@ TEST(Glyphs, choosesTheGlyphsByTheLocalesCharacterSet) {
   for (const Row& row : rows) EXPECT_EQ(glyphSetOfCodeset(row.codeset), row.glyphs) << row.codeset;
 }
 
+TEST(Glyphs, takesTheLocaleNameAsTheCLibraryWouldPickIt) {
+  struct Row {
+    LocaleVariables variables;
+    std::string_view name;
+  };
+  const std::vector<Row> rows = {
+      {{"de_DE.UTF-8", "C", "C"}, "de_DE.UTF-8"},
+      {{"", "POSIX", "en_US.UTF-8"}, "POSIX"},
+      {{nullptr, "", "en_US.UTF-8"}, "en_US.UTF-8"},
+      {{nullptr, nullptr, ""}, "C"},
+      {{}, "C"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(localeNameInForce(row.variables), row.name) << row.name;
+}
+
+TEST(Glyphs, knowsTheGlyphsFromTheLocaleNameWhereItSaysTheCharacterSet) {
+  struct Row {
+    std::string_view name;
+    std::optional<GlyphSet> glyphs;  // nullopt: the installed locale is asked
+  };
+  const std::vector<Row> rows = {
+      {"C.UTF-8", GlyphSet::utf8},
+      {"en_GB.utf8", GlyphSet::utf8},
+      {"de_DE.UTF-8@euro", GlyphSet::utf8},
+      {"en_US.IBM437", GlyphSet::cp437},
+      {"C", GlyphSet::ascii},
+      {"POSIX", GlyphSet::ascii},
+      {"en_US", std::nullopt},
+      {"de_DE.ISO-8859-1", std::nullopt},
+      {"Cx", std::nullopt},
+  };
+  for (const Row& row : rows) EXPECT_EQ(glyphSetOfLocaleName(row.name), row.glyphs) << row.name;
+}
+
 }  // namespace
 }  // namespace gainwise::posix
