@@ -52,6 +52,7 @@ MachineSetup setupOfThisProcess() {
 
 PosixMachine::PosixMachine(const MachineSetup& setup)
     : setup_(setup),
+      signals_(setup.inputIsTerminal || setup.outputIsTerminal),
       keys_(setup.inputFd, keyOptionsOf(setup),
             setup.inputIsTerminal ? keyboardBuffer : scriptKeys),
       tones_(setup.outputIsTerminal ? setup.outputFd : -1) {

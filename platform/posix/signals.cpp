@@ -144,7 +144,7 @@ void drainWakeups() noexcept {
   }
 }
 
-SignalWatch::SignalWatch() {
+SignalWatch::SignalWatch(bool rescuesTerminal) : rescuesTerminal_(rescuesTerminal) {
   SignalState& state = signalState();
   state.flags = {};
   std::array<int, 2> ends{};
@@ -159,9 +159,11 @@ SignalWatch::SignalWatch() {
   for (std::size_t i = 0; i < watchedSignals.size(); ++i) {
     install(watchedSignals[i], noteSignal, state.previous[i]);
   }
-  forEachFatalSignal([&state](int signal) {
-    install(signal, rescueAndDie, state.previousFatal[static_cast<std::size_t>(signal)]);
-  });
+  if (rescuesTerminal_) {
+    forEachFatalSignal([&state](int signal) {
+      install(signal, rescueAndDie, state.previousFatal[static_cast<std::size_t>(signal)]);
+    });
+  }
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
@@ -174,9 +176,11 @@ SignalWatch::~SignalWatch() {
   for (std::size_t i = 0; i < watchedSignals.size(); ++i) {
     sigaction(watchedSignals[i], &state.previous[i], nullptr);
   }
-  forEachFatalSignal([&state](int signal) {
-    sigaction(signal, &state.previousFatal[static_cast<std::size_t>(signal)], nullptr);
-  });
+  if (rescuesTerminal_) {
+    forEachFatalSignal([&state](int signal) {
+      sigaction(signal, &state.previousFatal[static_cast<std::size_t>(signal)], nullptr);
+    });
+  }
   sigaction(SIGPIPE, &state.previousPipe, nullptr);
   close(state.flags.wakeRead);
   close(state.flags.wakeWrite);

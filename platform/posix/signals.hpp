@@ -30,13 +30,17 @@ int takeFlag(volatile std::sig_atomic_t& flag) noexcept;
 void drainWakeups() noexcept;
 
 // Installs the handlers (and ignores SIGPIPE, so a closed output is an error of write) for
-// its lifetime; puts back what was there before.
+// its lifetime; puts back what was there before. The fatal signals are caught only where a
+// terminal is to be handed back: through pipes there is nothing to rescue.
 class SignalWatch {
  public:
-  SignalWatch();
+  explicit SignalWatch(bool rescuesTerminal = true);
   ~SignalWatch();
   SignalWatch(const SignalWatch&) = delete;
   SignalWatch& operator=(const SignalWatch&) = delete;
+
+ private:
+  bool rescuesTerminal_;
 };
 
 // What a fatal signal does before the process dies: write these bytes to outputFd and set
