@@ -46,8 +46,27 @@ bool needsDrawing(const TerminalShadow::ShownCell& shown, Cell wanted, bool colo
   return colours && shown.cell.attribute != wanted.attribute;
 }
 
+// A move along the row the cursor is on: one column back is BS, further CSI n D or CSI n C.
+void appendColumnStep(std::string& out, int step) {
+  if (step == -1) {
+    out.push_back('\b');
+    return;
+  }
+  out += "\x1b[";
+  if (step < -1 || step > 1) appendNumber(out, step < 0 ? -step : step);
+  out.push_back(step < 0 ? 'D' : 'C');
+}
+
+// The cursor there by the shorter way: a step along its row where its column is known (the
+// edit keys move one cell or a few), else the absolute position.
 void moveTo(std::string& out, TerminalShadow& shown, int row, int column) {
-  appendCursorPosition(out, row, column);
+  std::string absolute;
+  appendCursorPosition(absolute, row, column);
+  std::string step;
+  if (shown.cursorRow == row && shown.cursorColumn > 0 && shown.cursorColumn != column) {
+    appendColumnStep(step, column - shown.cursorColumn);
+  }
+  out += !step.empty() && step.size() < absolute.size() ? step : absolute;
   shown.cursorRow = row;
   shown.cursorColumn = column;
 }
