@@ -2,6 +2,7 @@
 // given change; a run that breaks the budget ends with an error.
 #include <benchmark/benchmark.h>
 
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,83 @@ void typedCharacter(benchmark::State& state) {
 }
 BENCHMARK(typedCharacter);
 
+// Every screen a scripted session shows, in order.
+class SessionScreens final : public MemoryMachine {
+ public:
+  std::vector<std::vector<Cell>> frames;
+  std::vector<ScreenView> views;
+  void showScreen(const ScreenView& shown) override {
+    frames.emplace_back(shown.cells.begin(), shown.cells.end());
+    views.push_back(shown);
+    MemoryMachine::showScreen(shown);
+  }
+  // The bytes sent for each screen, from the terminal just taken over.
+  std::vector<std::size_t> bytesOfEachScreen() const {
+    TerminalShadow shown;
+    std::string bytes;
+    appendTakeOver(bytes, shown);
+    std::vector<std::size_t> sent;
+    for (std::size_t i = 0; i < views.size(); ++i) {
+      ScreenView view = views[i];
+      view.cells = frames[i];
+      bytes.clear();
+      appendChanges(bytes, view, shown, {});
+      sent.push_back(bytes.size());
+    }
+    return sent;
+  }
+};
+
+// The bytes an edit key costs at the menu's reply "12 345": at its end, and with the cursor
+// three cells back from it (Left three times). The script's end after the key is the break,
+// so the screen that waits for the next key is the last but one.
+std::size_t bytesOfEditKey(KeyPress key, bool inside) {
+  SessionScreens session;
+  session.typeText("\r\r12 345");
+  if (inside) session.typeText("\x1d\x1d\x1d");
+  session.pressKey(key);
+  runProgram(session, runConverterDialogue);
+  const std::vector<std::size_t> sent = session.bytesOfEachScreen();
+  return sent.at(sent.size() - 2);
+}
+
+void editKeys(benchmark::State& state) {
+  // oneCell: the key changes one cell at most or only moves the cursor; the others rewrite
+  // the cells they shift or blank, a byte or more each.
+  struct EditKey {
+    const char* name;
+    KeyPress key;
+    bool inside;
+    bool oneCell;
+  };
+  const auto extended = [](ExtendedKey key, Modifier modifier = Modifier::none) {
+    return extendedKeyPress(key, modifier);
+  };
+  const EditKey keys[] = {
+      {"backspace", backspaceKey, false, true},
+      {"left", extended(ExtendedKey::left), false, true},
+      {"insert", extended(ExtendedKey::insert), false, true},
+      {"typed", plainKeyPress('7'), false, true},
+      {"right", extended(ExtendedKey::right), true, true},
+      {"end", extended(ExtendedKey::end), true, true},
+      {"deleteInside", extended(ExtendedKey::del), true, false},
+      {"ctrlEndInside", extended(ExtendedKey::end, Modifier::ctrl), true, false},
+      {"backspaceInside", backspaceKey, true, false},
+      {"escape", escapeKey, false, false},
+  };
+  std::size_t most = 0;
+  for (auto _ : state) {
+    for (const EditKey& edit : keys) {
+      const std::size_t sent = bytesOfEditKey(edit.key, edit.inside);
+      state.counters[edit.name] = static_cast<double>(sent);
+      if (edit.oneCell) most = std::max(most, sent);
+    }
+  }
+  state.counters["mostOfOneCell"] = static_cast<double>(most);
+  if (most > 8) state.SkipWithError("an edit key of one cell costs more than 8 bytes");
+}
+BENCHMARK(editKeys)->Iterations(1);
+
 void decodeKeyStream(benchmark::State& state) {
   std::string typed;
   for (int i = 0; i < 100; ++i) typed += "12.5\x1b[D\x1b[1;5C\x1b[3~\xc3\xa9\x7f\r";
@@ -106,18 +184,6 @@ void decodeKeyStream(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(typed.size()));
 }
 BENCHMARK(decodeKeyStream);
-
-// Every screen a scripted whole session shows, in order: what the terminal is sent for each.
-class SessionScreens final : public MemoryMachine {
- public:
-  std::vector<std::vector<Cell>> frames;
-  std::vector<ScreenView> views;
-  void showScreen(const ScreenView& shown) override {
-    frames.emplace_back(shown.cells.begin(), shown.cells.end());
-    views.push_back(shown);
-    MemoryMachine::showScreen(shown);
-  }
-};
 
 // A cell changes for the eye when its glyph changes, or its colours where they can be seen:
 // the background always, the foreground unless the glyph is blank.
@@ -146,25 +212,16 @@ void wholeSessionBytes(benchmark::State& state) {
     previous = frame;
   }
   std::size_t sent = 0;
-  std::size_t framing = 0;
   for (auto _ : state) {
-    TerminalShadow shown;
-    std::string bytes;
-    appendTakeOver(bytes, shown);
-    framing = bytes.size();
-    sent = 0;
-    for (std::size_t i = 0; i < session.views.size(); ++i) {
-      ScreenView view = session.views[i];
-      view.cells = session.frames[i];
-      bytes.clear();
-      appendChanges(bytes, view, shown, {});
-      sent += bytes.size();
-    }
-    bytes.clear();
-    appendHandBack(bytes, {});
-    framing += bytes.size();
-    benchmark::DoNotOptimize(bytes.data());
+    const std::vector<std::size_t> each = session.bytesOfEachScreen();
+    sent = std::accumulate(each.begin(), each.end(), std::size_t{0});
+    benchmark::DoNotOptimize(sent);
   }
+  TerminalShadow shown;
+  std::string bytes;
+  appendTakeOver(bytes, shown);
+  appendHandBack(bytes, {});
+  const std::size_t framing = bytes.size();
   state.counters["screens"] = static_cast<double>(session.frames.size());
   state.counters["bytes"] = static_cast<double>(sent);
   state.counters["lowerBound"] = static_cast<double>(lowerBound);
