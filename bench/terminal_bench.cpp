@@ -10,6 +10,7 @@
 #include "platform/memory_machine.hpp"
 #include "platform/posix/key_stream.hpp"
 #include "platform/posix/renderer.hpp"
+#include "platform/posix/text_output.hpp"
 #include "program/program.hpp"
 
 namespace {
@@ -64,6 +65,19 @@ void firstFullScreen(benchmark::State& state) {
   if (static_cast<double>(sent) > budget) state.SkipWithError("over the byte budget");
 }
 BENCHMARK(firstFullScreen);
+
+// The same screen as the lines of a transcript, as output that is no terminal gets it.
+void transcriptScreen(benchmark::State& state) {
+  const FirstScreen& title = titleScreen();
+  std::string bytes;
+  for (auto _ : state) {
+    bytes.clear();
+    appendTextScreen(bytes, title.cells, screenColumns, GlyphSet::utf8);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+BENCHMARK(transcriptScreen);
 
 void typedCharacter(benchmark::State& state) {
   const FirstScreen& title = titleScreen();

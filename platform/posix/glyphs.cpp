@@ -2,6 +2,7 @@
 
 #include <langinfo.h>
 
+#include <algorithm>
 #include <cctype>
 #include <clocale>
 #include <cstdlib>
@@ -57,6 +58,43 @@ char asciiStandIn(std::uint8_t code) noexcept {
   return highStandIns[code - 128u];
 }
 
+// What the terminal is sent for one code.
+std::string bytesOfGlyph(std::uint8_t code, GlyphSet glyphs) {
+  std::string bytes;
+  switch (glyphs) {
+    case GlyphSet::utf8:
+      if (code >= 32 && code < 127) {
+        bytes.push_back(static_cast<char>(code));
+      } else {
+        appendUtf8(bytes, cp437ToUnicode(code));
+      }
+      break;
+    case GlyphSet::cp437:
+      // Below 32, DEL and 128..159 a terminal may act on the byte as a control.
+      if (code < 32 || (code >= 127 && code < 160)) {
+        bytes.push_back(asciiStandIn(code));
+      } else {
+        bytes.push_back(static_cast<char>(code));
+      }
+      break;
+    case GlyphSet::ascii:
+      bytes.push_back(asciiStandIn(code));
+      break;
+  }
+  return bytes;
+}
+
+GlyphTable tableOf(GlyphSet glyphs) {
+  GlyphTable table{};
+  for (std::size_t code = 0; code < table.size(); ++code) {
+    const std::string bytes = bytesOfGlyph(static_cast<std::uint8_t>(code), glyphs);
+    GlyphBytes& glyph = table[code];
+    glyph.size = static_cast<std::uint8_t>(std::min(bytes.size(), glyph.bytes.size()));
+    std::copy_n(bytes.begin(), glyph.size, glyph.bytes.begin());
+  }
+  return table;
+}
+
 }  // namespace
 
 GlyphSet glyphSetOfCodeset(std::string_view codeset) noexcept {
@@ -88,27 +126,11 @@ GlyphSet glyphSetOfEnvironment() {
   return glyphSetOfInstalledLocale(name);
 }
 
-void appendGlyph(std::string& out, std::uint8_t code, GlyphSet glyphs) {
-  switch (glyphs) {
-    case GlyphSet::utf8:
-      if (code >= 32 && code < 127) {
-        out.push_back(static_cast<char>(code));
-      } else {
-        appendUtf8(out, cp437ToUnicode(code));
-      }
-      return;
-    case GlyphSet::cp437:
-      // Below 32, DEL and 128..159 a terminal may act on the byte as a control.
-      if (code < 32 || (code >= 127 && code < 160)) {
-        out.push_back(asciiStandIn(code));
-      } else {
-        out.push_back(static_cast<char>(code));
-      }
-      return;
-    case GlyphSet::ascii:
-      out.push_back(asciiStandIn(code));
-      return;
-  }
+const GlyphTable& glyphTable(GlyphSet glyphs) {
+  // In the order of GlyphSet.
+  static const std::array<GlyphTable, 3> tables = {
+      tableOf(GlyphSet::utf8), tableOf(GlyphSet::cp437), tableOf(GlyphSet::ascii)};
+  return tables[static_cast<std::size_t>(glyphs)];
 }
 
 }  // namespace gainwise::posix

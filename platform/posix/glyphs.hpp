@@ -3,6 +3,7 @@
 // byte itself where the terminal speaks code page 437, or as a readable ASCII stand-in. None of
 // the three ever sends a control byte.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,7 +35,23 @@ GlyphSet glyphSetOfEnvironment();
 constexpr bool isBlank(std::uint8_t code) noexcept {
   return code == ' ' || code == 0;
 }
+// What the terminal is sent for one code: three bytes at most (every glyph of code page 437
+// lies in Unicode's first plane).
+struct GlyphBytes {
+  std::array<char, 3> bytes{};
+  std::uint8_t size = 0;
+};
+using GlyphTable = std::array<GlyphBytes, 256>;
+// The bytes of every code in a glyph set, encoded once for the whole run.
+const GlyphTable& glyphTable(GlyphSet glyphs);
+
 // Appends what the terminal is sent for one code.
-void appendGlyph(std::string& out, std::uint8_t code, GlyphSet glyphs);
+inline void appendGlyph(std::string& out, std::uint8_t code, const GlyphTable& table) {
+  const GlyphBytes& glyph = table[code];
+  out.append(glyph.bytes.data(), glyph.size);
+}
+inline void appendGlyph(std::string& out, std::uint8_t code, GlyphSet glyphs) {
+  appendGlyph(out, code, glyphTable(glyphs));
+}
 
 }  // namespace gainwise::posix

@@ -72,12 +72,12 @@ void moveTo(std::string& out, TerminalShadow& shown, int row, int column) {
 }
 
 void drawCell(std::string& out, TerminalShadow& shown, int row, int column, Cell cell,
-              const RenderStyle& style) {
+              const RenderStyle& style, const GlyphTable& glyphs) {
   if (style.colours && shown.attribute != cell.attribute) {
     appendColours(out, cell.attribute, shown.attribute);
     shown.attribute = cell.attribute;
   }
-  appendGlyph(out, cell.code, style.glyphs);
+  appendGlyph(out, cell.code, glyphs);
   shown.cells[cellIndex(row, column)] = {cell, true};
   // At the last column the cursor stays put (autowrap is off); trust no terminal on that.
   shown.cursorColumn = column < screenColumns ? column + 1 : 0;
@@ -85,19 +85,19 @@ void drawCell(std::string& out, TerminalShadow& shown, int row, int column, Cell
 }
 
 void drawRowChanges(std::string& out, const ScreenView& view, TerminalShadow& shown, int row,
-                    const RenderStyle& style) {
+                    const RenderStyle& style, const GlyphTable& glyphs) {
   for (int column = 1; column <= screenColumns && column <= view.width; ++column) {
     const Cell wanted = view.at(row, column);
     if (!needsDrawing(shown.cells[cellIndex(row, column)], wanted, style.colours)) continue;
     const int gap = column - shown.cursorColumn;
     if (shown.cursorRow == row && gap > 0 && gap <= longestRewrite) {
       for (int skipped = shown.cursorColumn; skipped < column; ++skipped) {
-        drawCell(out, shown, row, skipped, view.at(row, skipped), style);
+        drawCell(out, shown, row, skipped, view.at(row, skipped), style, glyphs);
       }
     } else if (shown.cursorRow != row || gap != 0) {
       moveTo(out, shown, row, column);
     }
-    drawCell(out, shown, row, column, wanted, style);
+    drawCell(out, shown, row, column, wanted, style, glyphs);
   }
 }
 
@@ -144,8 +144,9 @@ void appendChanges(std::string& out, const ScreenView& view, TerminalShadow& sho
     shown.cursorVisible = 0;
   }
   // 2. The cells that differ, row by row.
+  const GlyphTable& glyphs = glyphTable(style.glyphs);
   for (int row = 1; row <= screenRows && row <= view.rows; ++row) {
-    drawRowChanges(out, view, shown, row, style);
+    drawRowChanges(out, view, shown, row, style, glyphs);
   }
   if (!view.cursorVisible) return;
   // 3. The cursor last: where the key goes, in its shape, shown.

@@ -13,7 +13,8 @@ std::size_t usedLength(std::span<const Cell> row) {
 }  // namespace
 
 void appendTextRow(std::string& out, std::span<const Cell> row, GlyphSet glyphs) {
-  for (const Cell cell : row.first(usedLength(row))) appendGlyph(out, cell.code, glyphs);
+  const GlyphTable& table = glyphTable(glyphs);
+  for (const Cell cell : row.first(usedLength(row))) appendGlyph(out, cell.code, table);
   out.push_back('\n');
 }
 
