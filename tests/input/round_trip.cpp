@@ -7,9 +7,9 @@
 
 #include "console/number_format.hpp"
 #include "input/number_parse.hpp"
+#include "tests/console/number_grammar.hpp"
 #include "tests/core/significand_sweep.hpp"
 #include "tests/input/nearest_single.hpp"
-#include "tests/console/number_grammar.hpp"
 
 namespace gainwise::testing {
 namespace {
