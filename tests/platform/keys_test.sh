@@ -72,7 +72,8 @@ TABLE
     start "$case"
     tm set-buffer "$(printf '7%.0s' $(seq 10000))"
     tm paste-buffer
-    sleep 1
+    # The keyboard buffer's keys shown before the break, which would cut their echo short.
+    poll "the first keys of the paste" reply_is 777777777777777
     keys C-c
     expect_break_end
     # The keyboard buffer held the first keys of the paste.

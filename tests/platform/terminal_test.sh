@@ -69,7 +69,9 @@ TABLE
   ctrl-c)
     start "$case"
     keys 1 2
-    keys C-c # after the digits: a break acts at once, whatever is typed before it
+    # The digits shown first: a break acts at once, so digits still queued would be lost.
+    poll "the typed 12" reply_is 12
+    keys C-c
     expect_handed_back 3 23 "*Break*"
     [ "$(row 22)" = "To Continue Press <ENTER>. ? 12" ] || fail "row 22: $(row 22)"
     ;;
@@ -135,7 +137,7 @@ TABLE
     wait_for "*Break*"
     # A list stopped half-way is not resumed by fg, so the shell is asked afresh.
     tm send-keys "stty -g >$run/after" Enter
-    for _ in $(seq 100); do [ -s "$run/after" ] && break; sleep 0.05; done
+    poll "the shell noted the modes" ended
     modes_kept || fail "modes changed"
     ;;
   fault)
