@@ -61,16 +61,19 @@
   function placeCursor(cells, row, column, visible, topLine) {
     cursor.hidden = !visible;
     if (!visible) return;
-    const attribute = attributeOf(cells[(row - 1) * columns + (column - 1)] ?? 7);
+    const attribute = attributeOf(cells[(row - 1) * columns + (column - 1)]);
     cursor.className = `f${attribute & 15}`;
     cursor.style.left = `${((column - 1) / columns) * 100}%`;
     cursor.style.top = `${((row - 1 + topLine / 8) / rows) * 100}%`;
     cursor.style.height = `${((8 - topLine) / 8 / rows) * 100}%`;
   }
 
+  // The first screen of the page's first run is marked, for the time it takes to appear.
+  let firstScreenMarked = false;
   function draw(cells, row, column, visible, topLine) {
-    if (performance.getEntriesByName("gainwise-first-screen").length === 0) {
+    if (!firstScreenMarked) {
       performance.mark("gainwise-first-screen");
+      firstScreenMarked = true;
     }
     for (let r = 0; r < rows; ++r) {
       const rowCells = cells.subarray(r * columns, (r + 1) * columns);

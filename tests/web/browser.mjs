@@ -1,6 +1,6 @@
 // The web page in headless Chromium: a static server for the page's folder on 127.0.0.1, the
 // browser, and a hook on the page's audio output that records every tone.
-import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from "node:fs";
 import http from "node:http";
 import { tmpdir } from "node:os";
 import path from "node:path";
@@ -32,32 +32,32 @@ const types = {
   ".png": "image/png",
 };
 
-// Serves the folder as a static host would, compressed where the browser accepts it (each
-// file compressed once, ahead of its first request). Answers only for files in the folder.
+// Serves the folder as a static host does over plain HTTP: gzip-compressed where the browser
+// accepts it (each file compressed once, at its first request; Chromium would take brotli
+// from 127.0.0.1, but not from a host elsewhere without TLS). Answers only for the folder's
+// files.
 export async function serveFolder(folder) {
   const compressed = new Map();
-  const bodyOf = (file, encoding) => {
-    const key = `${encoding} ${file}`;
+  const bodyOf = (file, gzip) => {
+    const key = `${gzip} ${file}`;
     if (!compressed.has(key)) {
       const body = readFileSync(file);
-      compressed.set(key, encoding === "br" ? zlib.brotliCompressSync(body)
-                        : encoding === "gzip" ? zlib.gzipSync(body, { level: 9 }) : body);
+      compressed.set(key, gzip ? zlib.gzipSync(body, { level: 9 }) : body);
     }
     return compressed.get(key);
   };
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
     const file = path.join(folder, name === "/" ? "index.html" : name);
-    if (!file.startsWith(folder + path.sep) || !existsSync(file)) {
+    if (!file.startsWith(folder + path.sep) || !existsSync(file) || !statSync(file).isFile()) {
       response.writeHead(404).end();
       return;
     }
-    const accepted = request.headers["accept-encoding"] ?? "";
-    const encoding = /\bbr\b/.test(accepted) ? "br" : /\bgzip\b/.test(accepted) ? "gzip" : null;
+    const gzip = /\bgzip\b/.test(request.headers["accept-encoding"] ?? "");
     const headers = { "Content-Type": types[path.extname(file)] ?? "application/octet-stream",
                       "Cache-Control": "no-store" };
-    if (encoding) headers["Content-Encoding"] = encoding;
-    response.writeHead(200, headers).end(bodyOf(file, encoding));
+    if (gzip) headers["Content-Encoding"] = "gzip";
+    response.writeHead(200, headers).end(bodyOf(file, gzip));
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
   return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
@@ -66,16 +66,26 @@ export async function serveFolder(folder) {
 export async function launchBrowser() {
   const { default: puppeteer } = await import("puppeteer-core");
   const profile = mkdtempSync(path.join(tmpdir(), "gainwise-chromium-"));
-  const args = ["--disable-gpu", "--disable-quic", "--no-first-run",
+  // Shared memory in /tmp rather than /dev/shm, which a container may keep too small for it.
+  const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-dev-shm-usage",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 `--user-data-dir=${profile}`];
   if (process.getuid?.() === 0) args.push("--no-sandbox");
-  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args });
+  let browser;
+  try {
+    browser = await puppeteer.launch({ executablePath: chromium, headless: true, args });
+  } catch (error) {
+    rmSync(profile, { recursive: true, force: true });
+    throw error;
+  }
   return {
     browser,
     async close() {
-      await browser.close();
-      rmSync(profile, { recursive: true, force: true });
+      try {
+        await browser.close();
+      } finally {
+        rmSync(profile, { recursive: true, force: true });
+      }
     },
   };
 }

@@ -27,7 +27,8 @@ try {
     await session.send("Network.enable");
     const files = new Map();
     session.on("Network.responseReceived", (event) => {
-      files.set(event.requestId, { url: event.response.url, bytes: 0 });
+      const encoding = event.response.headers["Content-Encoding"] ?? "none";
+      files.set(event.requestId, { url: event.response.url, encoding, bytes: 0 });
     });
     session.on("Network.loadingFinished", (event) => {
       const file = files.get(event.requestId);
@@ -47,9 +48,10 @@ try {
 
 const sorted = [...times].sort((a, b) => a - b);
 const median = sorted[Math.floor(sorted.length / 2)];
-console.log("transferred (gzip), one load:");
+console.log("transferred, one load (bytes on the wire, and their compression):");
 for (const file of transferred) {
-  console.log(`  ${path.basename(new URL(file.url).pathname) || "index.html"}: ${file.bytes} B`);
+  const name = path.basename(new URL(file.url).pathname) || "index.html";
+  console.log(`  ${name}: ${file.bytes} B (${file.encoding})`);
 }
 console.log(`  total: ${transferred.reduce((sum, file) => sum + file.bytes, 0)} B`);
 console.log(`load to first screen over ${loads} loads: median ${median.toFixed(1)} ms, ` +
