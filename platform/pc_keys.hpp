@@ -3,6 +3,7 @@
 // the key the PC reports for each character, each extended key and each Alt combination. A
 // machine that is no PC (a terminal, a browser) turns what it receives into these keys.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/platform.hpp"
@@ -45,6 +46,10 @@ inline constexpr std::uint8_t altOne = 0x78, altTab = 0xA5;
 // the error beep.
 inline constexpr std::uint8_t unknown = 0xFF;
 }  // namespace scan
+
+// The PC's keyboard buffer holds this many keys until the program takes them; a key typed
+// while it is full is lost, so no burst of typing queues more work than a moment's.
+inline constexpr std::size_t keyboardBufferKeys = 15;
 
 // The keys as the PC reports them that a terminal sends as one byte or one sequence.
 inline constexpr KeyPress enterKey{'\r', scan::enter};

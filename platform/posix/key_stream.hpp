@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/pc_keys.hpp"
 #include "platform/posix/key_decoder.hpp"
 
 namespace gainwise::posix {
@@ -20,10 +21,9 @@ struct KeyHolding {
 };
 // Keys from a script (a pipe, a file): every one, in order, Ctrl-C in its turn.
 inline constexpr KeyHolding scriptKeys{};
-// Keys typed at a terminal, held as the PC's keyboard buffer holds them: 15 at most, so that no
-// burst of typing or pasting queues more work than a moment's; and the break at once, whatever
-// waits before it.
-inline constexpr KeyHolding keyboardBuffer{15, true};
+// Keys typed at a terminal, held as the PC's keyboard buffer holds them, a paste's too; and the
+// break at once, whatever waits before it.
+inline constexpr KeyHolding keyboardBuffer{keyboardBufferKeys, true};
 
 class KeyStream {
  public:

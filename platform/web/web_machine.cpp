@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/cp437.hpp"
+#include "platform/pc_keys.hpp"
 
 namespace gainwise::web {
 
@@ -73,6 +74,7 @@ bool WebMachine::receive(const BrowserKey& key) {
     case KeyAction::Kind::browser:
       return false;
     case KeyAction::Kind::key:
+      if (keys_.size() == keyboardBufferKeys) return true;  // the buffer is full: lost
       keys_.push_back(action.press);
       break;
     case KeyAction::Kind::breakKey:

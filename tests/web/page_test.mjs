@@ -182,6 +182,22 @@ test("the break silences the bell at once", async () => {
   });
 });
 
+test("keys that come while the program is busy are held as the keyboard buffer holds them", async () => {
+  await onFreshPage(async (page) => {
+    await play(page, [{ press: "Enter" }, { press: "Enter" }]);
+    // Twenty keys in one task of the page: all of them come before the program runs again.
+    await page.evaluate(() => {
+      for (const key of "abcdefghijklmnopqrst") {
+        window.dispatchEvent(new KeyboardEvent("keydown", { key, code: `Key${key.toUpperCase()}` }));
+      }
+    });
+    await settle(page);
+    const shown = await page.evaluate(readScreen);
+    const reply = shown.texts.map((row) => /Your Choice Is \? (\S*)/.exec(row)).find(Boolean);
+    assert.equal(reply?.[1], "abcdefghijklmno", "the first 15 keys, the rest dropped");
+  });
+});
+
 test("Ctrl-C copies a selection instead of breaking", async () => {
   await onFreshPage(async (page) => {
     await play(page, [{ press: "Enter" }, { press: "Enter" }]);
