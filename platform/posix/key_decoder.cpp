@@ -66,6 +66,8 @@ DecodedKey decodeUtf8(Bytes bytes, bool quietLongEnough) noexcept {
   } else {
     std::size_t used = 1;
     while (used < bytes.size() && isContinuation(bytes[used])) ++used;
+    // More continuation bytes may be on their way: the whole run is one key, however it is split.
+    if (used == bytes.size() && !quietLongEnough) return waitForMore();
     return unknownOf(used);
   }
   for (std::size_t at = 1; at < length; ++at) {
@@ -393,6 +395,8 @@ DecodedKey decodeEscape(Bytes bytes, bool quietLongEnough,
                         const KeyDecoderOptions& options) noexcept {
   if (bytes.size() == 1) return quietLongEnough ? DecodedKey{1, escapeKey} : waitForMore();
   const std::uint8_t next = bytes[1];
+  // A second Esc may begin rxvt's Meta form: what follows it decides.
+  if (next == esc && bytes.size() == 2 && !quietLongEnough) return waitForMore();
   if (next == esc && bytes.size() > 2 && (bytes[2] == '[' || bytes[2] == 'O')) {
     // Meta with an extended key, as rxvt sends it: Esc before the key's own sequence.
     const DecodedKey key = decodeEscape(bytes.subspan(1), quietLongEnough, options);
@@ -428,7 +432,8 @@ RestSkipped skipReportRest(Bytes bytes, ReportRest rest) noexcept {
     return {isFinalByte(bytes[at]) ? at + 1 : at, ReportRest::none};
   }
   if (rest == ReportRest::stringEnding) {
-    // ESC \ ends the string; an ESC before anything else broke it off, and is lost with it.
+    // ESC \ ends the string; anything else after the ESC broke it off, and the ESC (already
+    // taken) begins the caller's next key.
     if (bytes.empty()) return {0, rest};
     return {bytes[0] == '\\' ? 1u : 0u, ReportRest::none};
   }

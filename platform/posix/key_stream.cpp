@@ -7,6 +7,7 @@ namespace gainwise::posix {
 namespace {
 
 constexpr std::uint8_t ctrlC = 0x03;
+constexpr std::uint8_t esc = 0x1B;
 
 }  // namespace
 
@@ -20,6 +21,11 @@ void KeyStream::decode(Duration quiet) {
     const std::span<const std::uint8_t> rest(bytes_.data() + start, bytes_.size() - start);
     if (rest_ != ReportRest::none) {
       const RestSkipped skipped = skipReportRest(rest, rest_);
+      if (rest_ == ReportRest::stringEnding && skipped.used == 0) {
+        // No ST after all: the Esc taken with the string begins a key or a report of its own,
+        // as it does when the string and the bytes after it arrive together.
+        bytes_.insert(bytes_.begin() + static_cast<std::ptrdiff_t>(start), esc);
+      }
       rest_ = skipped.rest;
       start += skipped.used;
       continue;

@@ -384,7 +384,8 @@ TEST(KeyDecoder, tellsALoneEscFromASequenceByTheQuietAfterIt) {
       {"\x1bP", escapeTimeout, 2, onKey(0, 'p')},  // Alt-P, no status string
       {"\x1b]", escapeTimeout, 2, onKey(0, ']')},  // Alt-], no colour report
       {"\x1b\x03", 0ms, 1, escapeKey},             // Esc, then Ctrl-C on its own
-      {"\x1b\x1b", 0ms, 1, escapeKey},             // Esc twice
+      {"\x1b\x1b", 0ms, 0, {}},                    // Esc twice, or rxvt's Meta form begun
+      {"\x1b\x1b", escapeTimeout, 1, escapeKey},   // Esc twice
   };
   static_assert(escapeTimeout <= 50ms);
   for (const Row& row : rows) {
