@@ -20,8 +20,7 @@ constexpr int outputLostStatus = 1;
 // The exit status of a fault inside the program itself.
 constexpr int internalFaultStatus = 70;
 
-// Runs the session; every way out passes the machine's destructor, which hands the terminal
-// back. Returns the exit status, or the signal to die of.
+// The exit status, or the signal to die of.
 struct Outcome {
   int status = 0;
   int signal = 0;
@@ -41,6 +40,8 @@ void fillClosedStandardDescriptors() noexcept {
   }
 }
 
+// Runs the session; every way out passes the machine's destructor, which hands the terminal
+// back.
 Outcome runOnPosixMachine(int (*session)(Platform& machine)) {
   try {
     PosixMachine machine(setupOfThisProcess());

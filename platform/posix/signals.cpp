@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 
 namespace gainwise::posix {
@@ -117,7 +118,12 @@ void rescueAndDie(int signal) {
 void install(int signal, void (*handler)(int), struct sigaction& previous) {
   struct sigaction action {};
   action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
+  // A second fatal signal waits until the first has handed the terminal back.
+  if (handler == rescueAndDie) {
+    sigfillset(&action.sa_mask);
+  } else {
+    sigemptyset(&action.sa_mask);
+  }
   // A signal that ends the session interrupts a write that waits, so that it can end it.
   action.sa_flags = signal == SIGTERM || signal == SIGHUP ? 0 : SA_RESTART;
   sigaction(signal, &action, &previous);
@@ -190,11 +196,15 @@ SignalWatch::~SignalWatch() {
 void armRescue(int outputFd, std::string_view bytes, int modesFd, const termios& modes) noexcept {
   Rescue& rescue = signalState().rescue;
   rescue.armed = 0;
+  // The fences keep the compiler from moving the copy across the flag: a handler that finds
+  // the rescue armed finds it whole.
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   rescue.outputFd = outputFd;
   rescue.modesFd = modesFd;
   rescue.modes = modes;
   rescue.length = std::min(bytes.size(), rescue.bytes.size());
   std::copy_n(bytes.begin(), rescue.length, rescue.bytes.begin());
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   rescue.armed = 1;
 }
 
