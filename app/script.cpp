@@ -30,13 +30,14 @@ std::string_view withoutCr(std::string_view line) {
   return line;
 }
 
-// The next line, valid until the next call; nullopt at the end of the stream.
+// The next line, valid until the next call; nullopt at the end of the stream, and where it
+// cannot be read (the part of a line read before that is no line).
 std::optional<std::string_view> nextLine(LineSource& source) {
   source.carried.clear();
   bool carrying = false;
   for (;;) {
     if (source.start == source.end && !refill(source)) {
-      if (!carrying) return std::nullopt;
+      if (!carrying || std::ferror(source.stream) != 0) return std::nullopt;
       return withoutCr(source.carried);
     }
     const char* const first = source.buffer.data() + source.start;
@@ -120,6 +121,11 @@ int convertLines(const ConversionKind& kind, std::FILE* in, std::FILE* out, std:
   source.stream = in;
   for (unsigned long number = 1;; ++number) {
     const std::optional<std::string_view> line = nextLine(source);
+    if (!line && std::ferror(in) != 0) {
+      const int status = finished(out, scriptReadFailed);
+      write(err, "gainwise: " + lineNumbered(number) + "the input cannot be read\n");
+      return status;
+    }
     if (!line) return finished(out, scriptConverted);
     Single second;
     Single first;
