@@ -1,8 +1,8 @@
 #pragma once
 // Run-time errors and the end of the program, as exceptions that unwind to the top of the run:
-// a RuntimeFault to the default handler (which reports it and ends) or to a script (which prints
-// its message), a ProgramEnd to the end of the screens. Number input never raises: it reports an
-// overflow as its result and asks again.
+// a RuntimeFault to the frame of the run (which reports it and ends) or to a script (which
+// prints its message), a ProgramEnd always to the frame. Number input never raises: it reports
+// an overflow as its result and asks again.
 
 #include <cstdint>
 #include <string_view>
