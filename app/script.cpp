@@ -30,13 +30,14 @@ std::string_view withoutCr(std::string_view line) {
   return line;
 }
 
-// The next line, valid until the next call; nullopt at the end of the stream.
+// The next line, valid until the next call; nullopt at the end of the stream, and where it
+// cannot be read (the part of a line read before that is no line).
 std::optional<std::string_view> nextLine(LineSource& source) {
   source.carried.clear();
   bool carrying = false;
   for (;;) {
     if (source.start == source.end && !refill(source)) {
-      if (!carrying) return std::nullopt;
+      if (!carrying || std::ferror(source.stream) != 0) return std::nullopt;
       return withoutCr(source.carried);
     }
     const char* const first = source.buffer.data() + source.start;
@@ -83,8 +84,9 @@ void reportFault(std::FILE* err, std::string_view where, RuntimeError error) {
   write(err, "\n");
 }
 
-// Everything written, or the status of a failed write.
-int finished(std::FILE* out, int status) {
+// The status given, once every result has reached the output; the status of a failed write
+// where one has not.
+int statusAfterFlush(std::FILE* out, int status) {
   return std::fflush(out) == 0 && std::ferror(out) == 0 ? status : scriptWriteFailed;
 }
 
@@ -105,7 +107,7 @@ int convertArguments(const ConversionKind& kind, std::string_view secondText,
     return scriptFaulted;
   }
   printDecibels(out, result.decibels);
-  return finished(out, scriptConverted);
+  return statusAfterFlush(out, scriptConverted);
 }
 
 // "line N: ", for the report of the line that stops the script.
@@ -120,18 +122,23 @@ int convertLines(const ConversionKind& kind, std::FILE* in, std::FILE* out, std:
   source.stream = in;
   for (unsigned long number = 1;; ++number) {
     const std::optional<std::string_view> line = nextLine(source);
-    if (!line) return finished(out, scriptConverted);
+    if (!line && std::ferror(in) != 0) {
+      const int status = statusAfterFlush(out, scriptReadFailed);
+      write(err, "gainwise: " + lineNumbered(number) + "the input cannot be read\n");
+      return status;
+    }
+    if (!line) return statusAfterFlush(out, scriptConverted);
     Single second;
     Single first;
     const LineVerdict verdict = readPair(*line, second, first);
     if (verdict != LineVerdict::accepted) {
-      const int status = finished(out, scriptRefused);
+      const int status = statusAfterFlush(out, scriptRefused);
       reportRefused(err, lineNumbered(number), verdict, "not two numbers V2,V1", *line);
       return status;
     }
     const ScriptedDecibels result = scriptedDecibels(kind, second, first);
     if (result.status == scriptFaulted) {
-      const int status = finished(out, scriptFaulted);
+      const int status = statusAfterFlush(out, scriptFaulted);
       reportFault(err, lineNumbered(number), result.error);
       return status;
     }

@@ -20,6 +20,7 @@ namespace gainwise::app {
 // The exit statuses of a script.
 inline constexpr int scriptConverted = 0;
 inline constexpr int scriptWriteFailed = 1;     // a closed pipe or a full disk, as for the screens
+inline constexpr int scriptReadFailed = 1;      // an input that cannot be read, a directory say
 inline constexpr int scriptRefused = 2;         // a value that the input operation asks again for
 inline constexpr int scriptWrongArguments = 2;  // as for any other wrong argument
 inline constexpr int scriptFaulted = 3;         // a run-time error, as the screens end with

@@ -3,6 +3,7 @@
 // significant digits, in fixed notation where it fits, otherwise as d.ddddddE+xx.
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "core/single.hpp"

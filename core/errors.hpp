@@ -1,7 +1,8 @@
 #pragma once
-// Run-time errors and the end of the program, as exceptions that unwind to where they are
-// handled: a RuntimeFault to the input operation (which asks again) or to the top of the
-// program (which reports it and ends); a ProgramEnd always to the top.
+// Run-time errors and the end of the program, as exceptions that unwind to the top of the run:
+// a RuntimeFault to the frame of the run (which reports it and ends) or to a script (which
+// prints its message), a ProgramEnd always to the frame. Number input never raises: it reports
+// an overflow as its result and asks again.
 
 #include <cstdint>
 #include <string_view>
@@ -42,7 +43,7 @@ struct RuntimeFault {
   FaultPlace place;
 };
 
-// Never returns: hands the fault to the current error handler.
+// Never returns: unwinds to the handler at the top of the run.
 [[noreturn]] void raiseError(RuntimeError error, FaultPlace where);
 
 // The exception that carries the end of the program to the top.

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "console/print.hpp"
-#include "core/errors.hpp"
 #include "input/line_entry.hpp"
 #include "input/number_parse.hpp"
 
@@ -51,7 +50,8 @@ std::string readStringField(LineScan& scan) {
   return std::string{field};
 }
 
-// Splits and converts the whole line into one pending value per target.
+// Splits and converts the whole line into one pending value per target. Nothing here can
+// fault: the number parser reports an overflow instead of raising it.
 LineVerdict convertLine(std::string_view line, std::span<const InputTarget> targets,
                         std::vector<PendingValue>& pending) {
   LineScan scan{line};
@@ -71,17 +71,6 @@ LineVerdict convertLine(std::string_view line, std::span<const InputTarget> targ
     ++scan.position;
   }
   return LineVerdict::rejected;  // no targets: nothing can be assigned
-}
-
-// A fault raised while a reply is converted belongs to the input: it is reported as an
-// overflow and the question is asked again.
-LineVerdict judgeLine(std::string_view line, std::span<const InputTarget> targets,
-                      std::vector<PendingValue>& pending) {
-  try {
-    return convertLine(line, targets, pending);
-  } catch (const RuntimeFault&) {
-    return LineVerdict::overflow;
-  }
 }
 
 void assignTargets(std::span<const InputTarget> targets, std::vector<PendingValue>& pending) {
@@ -108,7 +97,7 @@ std::string askForLine(std::string_view prompt, unsigned options) {
 LineVerdict assignFields(std::string_view line, std::span<const InputTarget> targets) {
   std::vector<PendingValue> pending;
   pending.reserve(targets.size());
-  const LineVerdict verdict = judgeLine(line, targets, pending);
+  const LineVerdict verdict = convertLine(line, targets, pending);
   if (verdict == LineVerdict::accepted) assignTargets(targets, pending);
   return verdict;
 }

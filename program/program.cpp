@@ -62,8 +62,8 @@ int finishRun(Platform& machine, bool failed) {
 }  // namespace
 
 void startProgram() {
-  // Faults unwind to runProgram unless the input operation is converting a reply, so the
-  // default handler is current as soon as nothing else catches them.
+  // Every fault unwinds to runProgram, so the default handler is current from here on (number
+  // input reports an overflow without raising it).
   initScreen();
   // The speaker is taken over fresh, nothing sounding; from now on the machine latches each
   // break press until line entry asks for it.

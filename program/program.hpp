@@ -1,7 +1,7 @@
 #pragma once
 // The frame of one run of the program: start-up, the default error handler with its fatal
-// report, and the end. It sits above the console and the input, whose operations it calls, and
-// below the application, which it runs without knowing it.
+// report, and the end. It sits above the console, whose operations it calls, and the input,
+// whose break ends the run here, and below the application, which it runs without knowing it.
 
 #include "platform/platform.hpp"
 

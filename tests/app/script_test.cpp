@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/script.hpp"
 #include "tests/app/converter_run.hpp"
@@ -143,21 +145,25 @@ struct CommandRun {
   std::string err;
 };
 
-CommandRun runCommand(std::vector<std::string> arguments, std::string_view input = {}) {
+CommandRun runCommandReading(std::FILE* in, std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), "gainwise");
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
-  TemporaryStream in(input);
   TemporaryStream out;
   TemporaryStream err;
   CommandRun run;
-  run.status = app::runScriptCommand(static_cast<int>(argv.size()), argv.data(), in.file.get(),
-                                     out.file.get(), err.file.get());
+  run.status = app::runScriptCommand(static_cast<int>(argv.size()), argv.data(), in, out.file.get(),
+                                     err.file.get());
   std::fflush(out.file.get());
   std::fflush(err.file.get());
   run.out = out.text();
   run.err = err.text();
   return run;
+}
+
+CommandRun runCommand(std::vector<std::string> arguments, std::string_view input = {}) {
+  const TemporaryStream in(input);
+  return runCommandReading(in.file.get(), std::move(arguments));
 }
 
 TEST(ScriptCommand, ValuesOnTheCommandLine) {
@@ -224,6 +230,18 @@ TEST(ScriptCommand, PairsFromTheInputStopAtTheFirstLineThatFails) {
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.err, c.err);
   }
+}
+
+// A stream that opens but cannot be read, such as a directory given as stdin, is a failure, not
+// an input without lines.
+TEST(ScriptCommand, AnInputThatCannotBeReadFails) {
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> directory{std::fopen(".", "r"),
+                                                                  &std::fclose};
+  ASSERT_NE(directory, nullptr);
+  const CommandRun run = runCommandReading(directory.get(), {"power"});
+  EXPECT_EQ(run.status, app::scriptReadFailed);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "gainwise: line 1: the input cannot be read\n");
 }
 
 }  // namespace
