@@ -1,6 +1,9 @@
 #include "app/script.hpp"
 
+#include <stdio.h>  // getline
+
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -8,53 +11,30 @@ namespace gainwise::app {
 
 namespace {
 
-// Lines of a stream, each without its LF and without the CR of a CR LF, read through a buffer
-// of fixed size: memory stays flat however many lines come. Only a line that runs past the
-// end of the buffer is copied.
+// Lines of a stream, each without its LF and without the CR of a CR LF. A line is handed on as
+// soon as it has arrived, not when a buffer is full, so that pairs typed at a terminal get
+// their results one by one; one buffer, as long as the longest line, serves every line: memory
+// stays flat however many lines come.
 struct LineSource {
   std::FILE* stream = nullptr;
-  std::array<char, 1 << 16> buffer{};
-  std::size_t start = 0;
-  std::size_t end = 0;
-  std::string carried;
+  char* buffer = nullptr;
+  std::size_t capacity = 0;
+
+  explicit LineSource(std::FILE* from) : stream(from) {}
+  LineSource(const LineSource&) = delete;
+  LineSource& operator=(const LineSource&) = delete;
+  ~LineSource() { std::free(buffer); }
 };
 
-bool refill(LineSource& source) {
-  source.start = 0;
-  source.end = std::fread(source.buffer.data(), 1, source.buffer.size(), source.stream);
-  return source.end > 0;
-}
-
-std::string_view withoutCr(std::string_view line) {
+// The next line, valid until the next call; nullopt at the end of the stream, and where it
+// cannot be read.
+std::optional<std::string_view> nextLine(LineSource& source) {
+  const ssize_t length = getline(&source.buffer, &source.capacity, source.stream);
+  if (length < 0) return std::nullopt;
+  std::string_view line{source.buffer, static_cast<std::size_t>(length)};
+  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   return line;
-}
-
-// The next line, valid until the next call; nullopt at the end of the stream, and where it
-// cannot be read (the part of a line read before that is no line).
-std::optional<std::string_view> nextLine(LineSource& source) {
-  source.carried.clear();
-  bool carrying = false;
-  for (;;) {
-    if (source.start == source.end && !refill(source)) {
-      if (!carrying || std::ferror(source.stream) != 0) return std::nullopt;
-      return withoutCr(source.carried);
-    }
-    const char* const first = source.buffer.data() + source.start;
-    const std::size_t left = source.end - source.start;
-    const void* const lineFeed = std::memchr(first, '\n', left);
-    if (lineFeed == nullptr) {
-      source.carried.append(first, left);
-      carrying = true;
-      source.start = source.end;
-      continue;
-    }
-    const auto length = static_cast<std::size_t>(static_cast<const char*>(lineFeed) - first);
-    source.start += length + 1;
-    if (!carrying) return withoutCr({first, length});
-    source.carried.append(first, length);
-    return withoutCr(source.carried);
-  }
 }
 
 void write(std::FILE* stream, std::string_view text) {
@@ -118,8 +98,7 @@ std::string lineNumbered(unsigned long number) {
 // One result a line, up to the end of the input or the first line that fails. The results
 // before a failing line reach the reader before the report of that line.
 int convertLines(const ConversionKind& kind, std::FILE* in, std::FILE* out, std::FILE* err) {
-  LineSource source;
-  source.stream = in;
+  LineSource source(in);
   for (unsigned long number = 1;; ++number) {
     const std::optional<std::string_view> line = nextLine(source);
     if (!line && std::ferror(in) != 0) {

@@ -1,8 +1,13 @@
 // The scripting command line: its values read as the input operation reads replies, its
 // results the numbers of the result row, its errors and exit statuses.
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -230,6 +235,44 @@ TEST(ScriptCommand, PairsFromTheInputStopAtTheFirstLineThatFails) {
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.err, c.err);
   }
+}
+
+// A pair that has arrived is converted before the next one comes: a person typing pairs (here:
+// a pipe whose writer waits for each result) sees each result at once, not at the end.
+TEST(ScriptCommand, EachPairIsConvertedAsItArrives) {
+  int toProgram[2];
+  int fromProgram[2];
+  ASSERT_EQ(pipe(toProgram), 0);
+  ASSERT_EQ(pipe(fromProgram), 0);
+  std::FILE* const in = fdopen(toProgram[0], "r");
+  std::FILE* const out = fdopen(fromProgram[1], "w");
+  std::setvbuf(out, nullptr, _IONBF, 0);
+  std::vector<std::string> seen;
+  std::thread typist([&] {
+    for (const std::string_view pair : {"10,1\n", "2,1\n"}) {
+      EXPECT_EQ(write(toProgram[1], pair.data(), pair.size()), std::ssize(pair));
+      std::string result;
+      for (char byte = 0; byte != '\n';) {
+        pollfd ready{fromProgram[0], POLLIN, 0};
+        if (poll(&ready, 1, 10'000) != 1 || read(fromProgram[0], &byte, 1) != 1) break;
+        result += byte;
+      }
+      if (result.empty()) break;  // no result: the typist gives up
+      seen.push_back(result);
+    }
+    close(toProgram[1]);
+  });
+  std::FILE* const err = std::tmpfile();
+  char name[] = "gainwise";
+  char kind[] = "voltage";
+  char* argv[] = {name, kind};
+  EXPECT_EQ(app::runScriptCommand(2, argv, in, out, err), app::scriptConverted);
+  typist.join();
+  EXPECT_EQ(seen, (std::vector<std::string>{"20\n", "6.02\n"}));
+  std::fclose(in);
+  std::fclose(out);
+  std::fclose(err);
+  close(fromProgram[0]);
 }
 
 // A stream that opens but cannot be read, such as a directory given as stdin, is a failure, not
