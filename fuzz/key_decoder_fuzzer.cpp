@@ -19,27 +19,32 @@ struct Outcome {
   bool breakArrived = false;
 };
 
-// Feeds the bytes in pieces of this size, each decoded at once, then decodes after the quiet.
-// Keys are taken after each piece, or only at the end (a program busy elsewhere).
+// Feeds the bytes in pieces of this size, each decoded at once and handed to the keyboard
+// buffer, then decodes after the quiet. Keys are taken after each piece, or only at the end (a
+// program busy elsewhere).
 Outcome keysOf(std::span<const std::uint8_t> bytes, std::size_t piece,
-               const KeyDecoderOptions& options, KeyHolding holding, gainwise::Duration quiet,
+               const KeyDecoderOptions& options, KeySource source, gainwise::Duration quiet,
                bool takeAtOnce) {
-  KeyStream stream(options, holding);
+  KeyStream stream(options, source);
+  gainwise::KeyboardBuffer buffer;
   Outcome outcome;
   const auto takeKeys = [&] {
-    for (; stream.keyReady(); ++outcome.keys) stream.takeKey();
+    for (stream.passKeys(buffer); buffer.take(); stream.passKeys(buffer)) ++outcome.keys;
   };
+  const bool typed = source == KeySource::keyboard;
   for (std::size_t at = 0; at < bytes.size(); at += piece) {
     stream.add(bytes.subspan(at, std::min(piece, bytes.size() - at)));
     stream.decode(gainwise::Duration::zero());
+    stream.passKeys(buffer);
     if (takeAtOnce) takeKeys();
   }
   stream.decode(quiet);
-  if (!takeAtOnce && holding.limit != 0 && outcome.keys > holding.limit) std::abort();
+  stream.passKeys(buffer);
+  if (!takeAtOnce && typed && outcome.keys > gainwise::KeyboardBuffer::capacity) std::abort();
   takeKeys();
   if (stream.keyBegun()) std::abort();            // quiet long enough completes every key
   if (outcome.keys > bytes.size()) std::abort();  // every key takes a byte at least
-  if (!takeAtOnce && holding.limit != 0 && outcome.keys > holding.limit) std::abort();
+  if (!takeAtOnce && typed && outcome.keys > gainwise::KeyboardBuffer::capacity) std::abort();
   outcome.breakArrived = stream.takeBreakArrived();
   return outcome;
 }
@@ -54,13 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.encoding = (choice & 1) != 0 ? KeyEncoding::cp437 : KeyEncoding::utf8;
   options.lineFeedIsEnter = (choice & 2) != 0;
   const gainwise::Duration quiet = (choice & 4) != 0 ? inputEnded : escapeTimeout;
-  const KeyHolding holding = (choice & 8) != 0 ? keyboardBuffer : scriptKeys;
+  const KeySource source = (choice & 8) != 0 ? KeySource::keyboard : KeySource::script;
   const bool takeAtOnce = (choice & 16) == 0;
   const std::span<const std::uint8_t> rest(data + 1, size - 1);
   const bool ctrlCTyped = std::find(rest.begin(), rest.end(), 0x03) != rest.end();
   for (const std::size_t piece : {rest.size() + 1, std::size_t{1}}) {
-    const Outcome outcome = keysOf(rest, piece, options, holding, quiet, takeAtOnce);
-    if (outcome.breakArrived != (holding.breakOnArrival && ctrlCTyped)) std::abort();
+    const Outcome outcome = keysOf(rest, piece, options, source, quiet, takeAtOnce);
+    const bool breakExpected = source == KeySource::keyboard && ctrlCTyped;
+    if (outcome.breakArrived != breakExpected) std::abort();
   }
   return 0;
 }

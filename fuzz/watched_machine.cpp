@@ -72,31 +72,19 @@ void WatchedMachine::screenCleared(const ScreenView& before) {
   MemoryMachine::screenCleared(before);
 }
 
-bool WatchedMachine::keyWaiting() {
+KeyOrBreak WatchedMachine::nextKey() {
   countCall();
-  return MemoryMachine::keyWaiting();
-}
-
-KeyPress WatchedMachine::takeKey() {
+  const KeyOrBreak next = MemoryMachine::nextKey();
+  if (next.isBreak()) return next;
   callsSinceKey_ = 0;
   ++keysTaken_;
   applyResizesDue();
-  return MemoryMachine::takeKey();
-}
-
-void WatchedMachine::waitForKey() {
-  countCall();
-  MemoryMachine::waitForKey();
+  return next;
 }
 
 void WatchedMachine::watchBreak(bool on) {
   countCall();
   MemoryMachine::watchBreak(on);
-}
-
-bool WatchedMachine::takeBreak() {
-  countCall();
-  return MemoryMachine::takeBreak();
 }
 
 Instant WatchedMachine::now() {

@@ -27,7 +27,7 @@ struct WindowResize {
 
 class WatchedMachine final : public MemoryMachine {
  public:
-  // A key takes a few machine calls (show, test, take, a beep); a whole screen of output takes
+  // A key takes a few machine calls (show, wait, a beep); a whole screen of output takes
   // one per scrolled row. Far more than this between two keys is a loop that does not end.
   static constexpr long callsPerKeyLimit = 4000;
 
@@ -45,11 +45,8 @@ class WatchedMachine final : public MemoryMachine {
   void showScreen(const ScreenView& view) override;
   void rowScrolledOff(std::span<const Cell> row) override;
   void screenCleared(const ScreenView& before) override;
-  bool keyWaiting() override;
-  KeyPress takeKey() override;
-  void waitForKey() override;
+  KeyOrBreak nextKey() override;
   void watchBreak(bool on) override;
-  bool takeBreak() override;
   Instant now() override;
   [[nodiscard]] bool sleepUntil(Instant when) override;
   void startTone(int hertz, Duration length) override;

@@ -41,29 +41,17 @@ std::optional<int> codeOfExtendedKey(std::uint8_t scanCode) {
   return std::nullopt;
 }
 
-// The next key, or nullopt for a break press. The pending break is the machine's latch: it
-// holds a press made at any moment, also while the program was printing, until asked here.
-std::optional<KeyPress> nextKeyOrBreak(Platform& machine) {
-  for (;;) {
-    const bool keyWaiting = machine.keyWaiting();  // the break may come first
-    // A break wins over a key typed after it; the key stays for the next read.
-    if (machine.takeBreak()) return std::nullopt;
-    if (keyWaiting) return machine.takeKey();
-    machine.waitForKey();
-  }
-}
-
 // One key as a code, or nothing for an extended key without a meaning.
 std::optional<int> waitForCode() {
   // The cursor shows, and the machine shows the screen, only while we wait.
   showCursor();
   Platform& machine = platform();
   machine.showScreen(screenView());
-  const std::optional<KeyPress> key = nextKeyOrBreak(machine);
+  const KeyOrBreak next = machine.nextKey();
   hideCursor();
-  if (!key) return editCode::breakKey;
-  if (key->charCode != 0) return key->charCode;
-  return codeOfExtendedKey(key->scanCode);
+  if (next.isBreak()) return editCode::breakKey;
+  if (next.key->charCode != 0) return next.key->charCode;
+  return codeOfExtendedKey(next.key->scanCode);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/memory_machine.hpp"
 
+#include <stdexcept>
 #include <utility>
 
 #include "platform/cp437.hpp"
@@ -42,13 +43,7 @@ void MemoryMachine::playUpToNextKey() {
 }
 
 void MemoryMachine::breakPressed() {
-  if (!watchingBreak_) return;
-  ++stops_;
-  breakLatched_ = true;
-}
-
-bool MemoryMachine::takeBreak() {
-  return std::exchange(breakLatched_, false);
+  if (keyboard_.latchBreak()) ++stops_;
 }
 
 void MemoryMachine::showScreen(const ScreenView& view) {
@@ -65,22 +60,19 @@ void MemoryMachine::screenCleared(const ScreenView&) {
   ++clears_;
 }
 
-bool MemoryMachine::keyWaiting() {
+KeyOrBreak MemoryMachine::nextKey() {
   playUpToNextKey();
-  return !script_.empty();
-}
-
-KeyPress MemoryMachine::takeKey() {
-  playUpToNextKey();
-  if (script_.empty()) return {};
-  const KeyPress key = script_.front().key;
-  script_.pop_front();
-  return key;
-}
-
-void MemoryMachine::waitForKey() {
-  playUpToNextKey();
-  if (script_.empty()) breakPressed();
+  if (!keyboard_.hasKey() && !script_.empty()) {
+    keyboard_.push(script_.front().key);
+    script_.pop_front();
+  }
+  if (!keyboard_.hasKey() && !keyboard_.breakLatched()) {
+    waitingPastScript();
+    breakPressed();
+  }
+  if (const std::optional<KeyOrBreak> taken = keyboard_.take()) return *taken;
+  // Nothing could end this wait: a test that forgot to watch the break key.
+  throw std::logic_error("the script ran out with the break key unwatched");
 }
 
 void MemoryMachine::pressBreakDuringNextSleep() {
@@ -88,7 +80,7 @@ void MemoryMachine::pressBreakDuringNextSleep() {
 }
 
 bool MemoryMachine::sleepUntil(Instant when) {
-  if (std::exchange(breakDuringSleep_, false) && watchingBreak_) {
+  if (std::exchange(breakDuringSleep_, false) && keyboard_.watchingBreak()) {
     breakPressed();
     return false;  // cut short at once: no time passes
   }

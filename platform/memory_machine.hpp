@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/keyboard_buffer.hpp"
 #include "platform/pc_keys.hpp"
 #include "platform/platform.hpp"
 
@@ -33,7 +34,11 @@ class MemoryMachine : public Platform {
   void pressBreak();                          // the break key, between two keys
   void letTimePass(Duration span);            // the user pauses before the next key
   void pressBreakDuringNextSleep();           // the break key while the program waits for time
-  // Once the script is used up, waitForKey presses the break key, as the end of input does.
+  // Once the script is used up, a wait for a key presses the break key, as the end of input
+  // does.
+  // Plays the pauses and breaks at the head of the script, as a wait for a key begins, and
+  // takes no key.
+  void playUpToNextKey();
 
   // --- What the machine shows ---
   const std::vector<Cell>& shownCells() const { return shown_; }
@@ -42,25 +47,28 @@ class MemoryMachine : public Platform {
   int clearCount() const { return clears_; }
   const std::vector<ToneRecord>& tones() const { return tones_; }
   int toneStops() const { return stops_; }  // by stopTone or by a break press
-  bool watchingBreak() const { return watchingBreak_; }
+  bool watchingBreak() const { return keyboard_.watchingBreak(); }
+  bool breakLatched() const { return keyboard_.breakLatched(); }
   std::optional<int> finishedStatus() const { return status_; }
   Instant clock() const { return now_; }
-  bool scriptUsedUp() const { return script_.empty(); }
+  bool scriptUsedUp() const { return script_.empty() && !keyboard_.hasKey(); }
 
   // --- The seam ---
   void showScreen(const ScreenView& view) override;
   void rowScrolledOff(std::span<const Cell> row) override;
   void screenCleared(const ScreenView& before) override;
-  bool keyWaiting() override;
-  KeyPress takeKey() override;
-  void waitForKey() override;
-  void watchBreak(bool on) override { watchingBreak_ = on; }
-  bool takeBreak() override;
+  KeyOrBreak nextKey() override;
+  void watchBreak(bool on) override { keyboard_.watchBreak(on); }
   Instant now() override { return now_; }
   [[nodiscard]] bool sleepUntil(Instant when) override;
   void startTone(int hertz, Duration length) override;
   void stopTone() override;
   void finish(int status) override { status_ = status; }
+
+ protected:
+  // The program waits for a key with the script used up: the end of input presses the break
+  // key next. Machines that watch the end of a session look here.
+  virtual void waitingPastScript() {}
 
  private:
   struct Step {
@@ -68,14 +76,12 @@ class MemoryMachine : public Platform {
     KeyPress key;
     Duration pause{};
   };
-  // Plays pauses and breaks at the head of the script; stops at a key or at the end.
-  void playUpToNextKey();
   // What the break key does while it is watched: the tone stops, the press is latched.
   void breakPressed();
 
   std::deque<Step> script_;
-  bool watchingBreak_ = false;
-  bool breakLatched_ = false;
+  // The script's keys reach it one at a time, as the program waits for them.
+  KeyboardBuffer keyboard_;
   Instant now_{};
   std::vector<ToneRecord> tones_;
   std::vector<Cell> shown_;

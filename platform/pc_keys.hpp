@@ -47,10 +47,6 @@ inline constexpr std::uint8_t altOne = 0x78, altTab = 0xA5;
 inline constexpr std::uint8_t unknown = 0xFF;
 }  // namespace scan
 
-// The PC's keyboard buffer holds this many keys until the program takes them; a key typed
-// while it is full is lost, so no burst of typing queues more work than a moment's.
-inline constexpr std::size_t keyboardBufferKeys = 15;
-
 // The keys as the PC reports them that a terminal sends as one byte or one sequence.
 inline constexpr KeyPress enterKey{'\r', scan::enter};
 inline constexpr KeyPress escapeKey{'\x1b', scan::escape};

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace gainwise {
@@ -54,6 +55,12 @@ struct KeyPress {
   friend bool operator==(const KeyPress&, const KeyPress&) = default;
 };
 
+// What a wait at the keyboard brings: the next key, or the break (no key).
+struct KeyOrBreak {
+  std::optional<KeyPress> key;  // empty: the break key
+  bool isBreak() const { return !key; }
+};
+
 // Time as the tone output and its waiting rule see it.
 using Instant = std::chrono::nanoseconds;  // since an arbitrary start
 using Duration = std::chrono::nanoseconds;
@@ -74,21 +81,19 @@ class Platform {
   virtual void screenCleared(const ScreenView& before) = 0;
 
   // --- Keyboard ---
-  virtual bool keyWaiting() = 0;
-  // The next waiting key; only called when keyWaiting() said so.
-  virtual KeyPress takeKey() = 0;
-  // Blocks until a key is waiting or a break press is latched.
-  virtual void waitForKey() = 0;
+  // Blocks until a key is typed or a break press is latched, and takes it. A latched break wins
+  // over keys already waiting, which stay for the next call. Whatever the machine must attend
+  // to while the program waits (a resized window, a suspension) it does in here. The keys
+  // typed ahead and the break's latch are a KeyboardBuffer (platform/keyboard_buffer.hpp).
+  virtual KeyOrBreak nextKey() = 0;
   // The break key, watched from start-up to the end: while watched, a press stops any tone at
   // once (as the PC's own handler did) and is latched; while not, a press is ignored.
   virtual void watchBreak(bool on) = 0;
-  // True once for a break press latched since the last call, which takes it; a press stays
-  // latched until asked (also across a suspension of the program).
-  virtual bool takeBreak() = 0;
 
   // --- Tones ---
   virtual Instant now() = 0;
-  // False when a break press cut the sleep short; the press stays latched for takeBreak.
+  // False when a break press cut the sleep short; the press stays latched for the next
+  // nextKey.
   [[nodiscard]] virtual bool sleepUntil(Instant when) = 0;
   virtual void startTone(int hertz, Duration length) = 0;
   virtual void stopTone() = 0;

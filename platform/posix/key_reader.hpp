@@ -13,15 +13,16 @@ using Clock = std::chrono::steady_clock;
 
 class KeyReader {
  public:
-  KeyReader(int fd, KeyDecoderOptions options, KeyHolding holding)
-      : fd_(fd), readsAhead_(holding.limit != 0), stream_(options, holding) {}
+  KeyReader(int fd, KeyDecoderOptions options, KeySource source)
+      : fd_(fd), readsAhead_(source == KeySource::keyboard), stream_(options, source) {}
 
-  // Reads what is waiting without blocking and decodes the keys that are complete. A bounded
-  // buffer takes everything waiting, so that the break is seen at once; keys from a script are
-  // read only as far as the next key needs.
+  // Reads what is waiting without blocking and decodes the keys that are complete. Typed keys
+  // are all read as they come, so that the break is seen at once; keys from a script are read
+  // only as far as the next key needs.
   void readWaiting();
   bool keyReady() const { return stream_.keyReady(); }
-  KeyPress takeKey() { return stream_.takeKey(); }
+  // The keys decoded into the buffer as their source hands them over.
+  void passKeys(KeyboardBuffer& buffer) { stream_.passKeys(buffer); }
   // True once for the Ctrl-C presses read since the last call (keys typed at a terminal).
   bool takeBreakArrived() { return stream_.takeBreakArrived(); }
   // No byte will come any more.

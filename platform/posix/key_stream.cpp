@@ -46,10 +46,10 @@ void KeyStream::decode(Duration quiet) {
     }
     afterLoneCarriageReturn_ =
         options_.lineFeedIsEnter && decoded.used == 1 && rest[0] == '\r' && rest.size() == 1;
-    if (holding_.breakOnArrival && rest[0] == ctrlC) {
+    if (source_ == KeySource::keyboard && rest[0] == ctrlC) {
       breakArrived_ = true;
     } else {
-      hold(decoded.key);
+      keys_.push_back(decoded.key);
     }
   }
   bytes_.erase(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(start));
@@ -57,16 +57,19 @@ void KeyStream::decode(Duration quiet) {
   if (bytes_.empty() && quiet >= escapeTimeout) rest_ = ReportRest::none;
 }
 
-void KeyStream::hold(KeyPress key) {
-  if (holding_.limit != 0 && keys_.size() >= holding_.limit) return;  // the buffer is full
-  keys_.push_back(key);
-}
-
 KeyPress KeyStream::takeKey() {
   if (keys_.empty()) return {};
   const KeyPress key = keys_.front();
   keys_.pop_front();
   return key;
+}
+
+void KeyStream::passKeys(KeyboardBuffer& buffer) {
+  if (source_ == KeySource::script) {
+    if (!buffer.hasKey() && keyReady()) buffer.push(takeKey());
+    return;
+  }
+  while (keyReady()) buffer.push(takeKey());  // a key that finds the buffer full is lost
 }
 
 bool KeyStream::takeBreakArrived() {

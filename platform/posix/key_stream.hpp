@@ -9,26 +9,25 @@
 #include <span>
 #include <vector>
 
-#include "platform/pc_keys.hpp"
+#include "platform/keyboard_buffer.hpp"
 #include "platform/posix/key_decoder.hpp"
 
 namespace gainwise::posix {
 
-// How the stream holds the keys it has decoded until they are taken.
-struct KeyHolding {
-  std::size_t limit = 0;        // keys held at most, those beyond dropped; 0: every key
-  bool breakOnArrival = false;  // Ctrl-C is the break key as it arrives, no key to hold
+// Where the keys come from, and so how they reach the keyboard buffer.
+enum class KeySource {
+  // A script (a pipe, a file): every key in its order, Ctrl-C in its turn, handed over one at a
+  // time as the program takes them.
+  script,
+  // Typed at a terminal: every key into the buffer as it comes, a paste's too, those it has no
+  // room for lost; and Ctrl-C as the break at once, whatever waits before it.
+  keyboard,
 };
-// Keys from a script (a pipe, a file): every one, in order, Ctrl-C in its turn.
-inline constexpr KeyHolding scriptKeys{};
-// Keys typed at a terminal, held as the PC's keyboard buffer holds them, a paste's too; and the
-// break at once, whatever waits before it.
-inline constexpr KeyHolding keyboardBuffer{keyboardBufferKeys, true};
 
 class KeyStream {
  public:
-  explicit KeyStream(KeyDecoderOptions options, KeyHolding holding = scriptKeys)
-      : options_(options), holding_(holding) {}
+  explicit KeyStream(KeyDecoderOptions options, KeySource source = KeySource::script)
+      : options_(options), source_(source) {}
 
   void add(std::span<const std::uint8_t> bytes);
   // Decodes every key that is complete after this much quiet since the last byte came
@@ -38,16 +37,16 @@ class KeyStream {
   bool keyReady() const { return !keys_.empty(); }
   // The next decoded key; only called when keyReady() said so.
   KeyPress takeKey();
+  // The decoded keys into the buffer as their source hands them over.
+  void passKeys(KeyboardBuffer& buffer);
   // Some bytes are waiting for the rest of their key, or a report is still arriving.
   bool keyBegun() const { return !bytes_.empty() || rest_ != ReportRest::none; }
-  // True once for the Ctrl-C presses that arrived since the last call, with breakOnArrival.
+  // True once for the Ctrl-C presses that arrived since the last call, typed at a terminal.
   bool takeBreakArrived();
 
  private:
-  void hold(KeyPress key);
-
   KeyDecoderOptions options_;
-  KeyHolding holding_;
+  KeySource source_;
   std::vector<std::uint8_t> bytes_;
   std::deque<KeyPress> keys_;
   ReportRest rest_ = ReportRest::none;

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <utility>
 
 #include "platform/posix/output.hpp"
 #include "platform/posix/terminal_asking.hpp"
@@ -54,7 +53,7 @@ PosixMachine::PosixMachine(const MachineSetup& setup)
     : setup_(setup),
       signals_(setup.inputIsTerminal || setup.outputIsTerminal),
       keys_(setup.inputFd, keyOptionsOf(setup),
-            setup.inputIsTerminal ? keyboardBuffer : scriptKeys),
+            setup.inputIsTerminal ? KeySource::keyboard : KeySource::script),
       tones_(setup.outputIsTerminal ? setup.outputFd : -1) {
   if (setup_.inputIsTerminal) raw_.emplace(setup_.inputFd, setup_.outputIsTerminal);
   takeTerminal();
@@ -168,6 +167,7 @@ bool PosixMachine::serviceSignals() {
 bool PosixMachine::readTypedKeys() {
   if (!setup_.inputIsTerminal) return false;
   keys_.readWaiting();
+  keys_.passKeys(keyboard_);
   return keys_.takeBreakArrived() && breakPressed();
 }
 
@@ -186,15 +186,9 @@ bool PosixMachine::inputWatched() const {
 }
 
 bool PosixMachine::breakPressed() {
-  if (!watchingBreak_) return false;
+  if (!keyboard_.latchBreak()) return false;
   tones_.stop();
-  breakLatched_ = true;
   return true;
-}
-
-bool PosixMachine::takeBreak() {
-  serviceEvents();
-  return std::exchange(breakLatched_, false);
 }
 
 void PosixMachine::suspend() {
@@ -256,29 +250,26 @@ void PosixMachine::screenCleared(const ScreenView& before) {
   send(out_);
 }
 
-bool PosixMachine::keyWaiting() {
-  serviceEvents();
-  if (tooSmall_) return false;  // held until the whole screen can be seen
+void PosixMachine::bufferScriptKey() {
+  // Typed keys are read as they come (serviceEvents); a script's only as far as the next key.
+  if (setup_.inputIsTerminal || keyboard_.hasKey()) return;
   if (!keys_.keyReady()) keys_.readWaiting();
-  return keys_.keyReady();
+  keys_.passKeys(keyboard_);
 }
 
-KeyPress PosixMachine::takeKey() {
-  if (!keys_.keyReady()) keys_.readWaiting();
-  return keys_.takeKey();
-}
-
-void PosixMachine::waitForKey() {
+KeyOrBreak PosixMachine::nextKey() {
   while (true) {
     serviceEvents();
-    if (breakLatched_) return;
-    if (!tooSmall_) {
-      if (!keys_.keyReady()) keys_.readWaiting();
-      if (keys_.keyReady()) return;
+    // Keys are held until the whole screen can be seen; the break is not.
+    if (tooSmall_) {
+      if (keyboard_.breakLatched()) return *keyboard_.take();
+    } else {
+      bufferScriptKey();
+      if (const std::optional<KeyOrBreak> taken = keyboard_.take()) return *taken;
       if (keys_.exhausted()) {
         // The end of the input is the break key.
         if (!breakPressed()) throw SessionEnd{};
-        return;
+        continue;
       }
     }
     const bool watchInput = inputWatched();

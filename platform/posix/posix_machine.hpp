@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/keyboard_buffer.hpp"
 #include "platform/platform.hpp"
 #include "platform/posix/key_reader.hpp"
 #include "platform/posix/renderer.hpp"
@@ -42,11 +43,8 @@ class PosixMachine final : public Platform {
   void showScreen(const ScreenView& view) override;
   void rowScrolledOff(std::span<const Cell> row) override;
   void screenCleared(const ScreenView& before) override;
-  bool keyWaiting() override;
-  KeyPress takeKey() override;
-  void waitForKey() override;
-  void watchBreak(bool on) override { watchingBreak_ = on; }
-  bool takeBreak() override;
+  KeyOrBreak nextKey() override;
+  void watchBreak(bool on) override { keyboard_.watchBreak(on); }
   Instant now() override;
   [[nodiscard]] bool sleepUntil(Instant when) override;
   void startTone(int hertz, Duration length) override;
@@ -60,6 +58,8 @@ class PosixMachine final : public Platform {
   bool readTypedKeys();
   // The keys typed and the signals since the last call; true if a break press was latched.
   bool serviceEvents();
+  // The next key of a script into the keyboard buffer when it holds none.
+  void bufferScriptKey();
   // Whether a wait for a key watches the input.
   bool inputWatched() const;
   // What the break key does while it is watched: the tone stops, the press is latched.
@@ -81,6 +81,7 @@ class PosixMachine final : public Platform {
   SignalWatch signals_;
   std::optional<RawMode> raw_;
   KeyReader keys_;
+  KeyboardBuffer keyboard_;
   ToneOutput tones_;
   TerminalShadow shown_;
   FoundSettings found_;
@@ -89,8 +90,6 @@ class PosixMachine final : public Platform {
   ScreenView view_;
   bool haveView_ = false;
   bool tooSmall_ = false;
-  bool watchingBreak_ = false;
-  bool breakLatched_ = false;
   std::optional<int> finished_;
   Clock::time_point start_ = Clock::now();
   Duration unheardTime_{};  // the tone waits skipped where no tone can be heard

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "platform/cp437.hpp"
-#include "platform/pc_keys.hpp"
 
 namespace gainwise::web {
 
@@ -74,14 +73,12 @@ bool WebMachine::receive(const BrowserKey& key) {
     case KeyAction::Kind::browser:
       return false;
     case KeyAction::Kind::key:
-      if (keys_.size() == keyboardBufferKeys) return true;  // the buffer is full: lost
-      keys_.push_back(action.press);
+      if (!keyboard_.push(action.press)) return true;  // the buffer is full: lost
       break;
     case KeyAction::Kind::breakKey:
-      if (!watchingBreak_) return true;
+      if (!keyboard_.latchBreak()) return true;
       // The break silences the speaker at once, as the PC's own handler did.
       stopTone();
-      ++breaksLatched_;
       break;
   }
   tellWaiting(false);
@@ -99,28 +96,12 @@ void WebMachine::showScreen(const ScreenView& view) {
              view.cursorVisible, view.cursorTopLine);
 }
 
-KeyPress WebMachine::takeKey() {
-  if (keys_.empty()) return {};
-  const KeyPress key = keys_.front();
-  keys_.pop_front();
-  return key;
-}
-
-void WebMachine::waitForKey() {
-  while (keys_.empty() && breaksLatched_ == 0) {
+KeyOrBreak WebMachine::nextKey() {
+  for (;;) {
+    if (const std::optional<KeyOrBreak> taken = keyboard_.take()) return *taken;
     tellWaiting(true);
     waitForWake(-1);
   }
-}
-
-void WebMachine::watchBreak(bool on) {
-  watchingBreak_ = on;
-}
-
-bool WebMachine::takeBreak() {
-  if (breaksLatched_ == 0) return false;
-  --breaksLatched_;
-  return true;
 }
 
 Instant WebMachine::now() {
@@ -129,7 +110,7 @@ Instant WebMachine::now() {
 
 bool WebMachine::sleepUntil(Instant when) {
   for (;;) {
-    if (breaksLatched_ > 0) return false;
+    if (keyboard_.breakLatched()) return false;
     const Duration left = when - now();
     if (left <= Duration::zero()) return true;
     waitForWake(std::ceil(std::chrono::duration<double, std::milli>(left).count()));

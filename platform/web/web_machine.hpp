@@ -4,8 +4,8 @@
 // the page stays alive while the program waits for a key or for a tone to end.
 
 #include <array>
-#include <deque>
 
+#include "platform/keyboard_buffer.hpp"
 #include "platform/platform.hpp"
 #include "platform/web/browser_keys.hpp"
 
@@ -19,11 +19,8 @@ class WebMachine final : public Platform {
   void showScreen(const ScreenView& view) override;
   void rowScrolledOff(std::span<const Cell>) override {}  // the page keeps no scrollback
   void screenCleared(const ScreenView&) override {}
-  bool keyWaiting() override { return !keys_.empty(); }
-  KeyPress takeKey() override;
-  void waitForKey() override;
-  void watchBreak(bool on) override;
-  bool takeBreak() override;
+  KeyOrBreak nextKey() override;
+  void watchBreak(bool on) override { keyboard_.watchBreak(on); }
   Instant now() override;
   [[nodiscard]] bool sleepUntil(Instant when) override;
   void startTone(int hertz, Duration length) override;
@@ -34,9 +31,8 @@ class WebMachine final : public Platform {
   bool receive(const BrowserKey& key);
 
  private:
-  std::deque<KeyPress> keys_;
-  bool watchingBreak_ = false;
-  int breaksLatched_ = 0;
+  // Filled by the page's key events, also while the program is busy.
+  KeyboardBuffer keyboard_;
   // The cells as the page draws them: the attribute in the top byte, the glyph's Unicode value
   // below it.
   std::array<std::uint32_t, screenRows * screenColumns> picture_{};

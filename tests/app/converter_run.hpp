@@ -29,9 +29,8 @@ class WaitingMachine final : public MemoryMachine {
  public:
   std::optional<ShownScreen> firstWait;
 
-  void waitForKey() override {
-    if (!firstWait && scriptUsedUp()) firstWait = shown();
-    MemoryMachine::waitForKey();
+  void waitingPastScript() override {
+    if (!firstWait) firstWait = shown();
   }
 
   ShownScreen shown() const {

@@ -105,7 +105,7 @@ TEST_F(ToneTest, ABreakWhileWaitingForgetsTheToneNotYetStarted) {
   const Instant brokeAt = machine.clock();
   EXPECT_EQ(machine.tones(), (std::vector<ToneRecord>{{800, toneLength(128), Instant{}},
                                                       {500, toneLength(32), brokeAt}}));
-  EXPECT_TRUE(machine.takeBreak()) << "the press stays for the next key read";
+  EXPECT_TRUE(machine.breakLatched()) << "the press stays for the next key read";
 }
 
 TEST_F(ToneTest, ABreakKeyNobodyWatchesCutsNoWaitShort) {
@@ -114,7 +114,7 @@ TEST_F(ToneTest, ABreakKeyNobodyWatchesCutsNoWaitShort) {
   playTone(1000, 32);
   EXPECT_EQ(machine.tones(), (std::vector<ToneRecord>{{800, toneLength(128), Instant{}},
                                                       {1000, toneLength(32), toneLength(128)}}));
-  EXPECT_FALSE(machine.takeBreak());
+  EXPECT_FALSE(machine.breakLatched());
 }
 
 }  // namespace

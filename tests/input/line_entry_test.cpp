@@ -266,7 +266,7 @@ TEST_F(LineEntryTest, theBreakKeySilencesTheBellAtOnceAndIsReportedAtTheNextKeyR
   EXPECT_EQ(toneHertz(machine), (std::vector<int>{bellHertz}));
   EXPECT_EQ(screenRow(1), "a");
   EXPECT_EQ(screenRow(2), "*Break*");
-  EXPECT_FALSE(machine.takeBreak()) << "line entry took the press";
+  EXPECT_FALSE(machine.breakLatched()) << "line entry took the press";
 }
 
 void enterOneLine() {
@@ -297,7 +297,7 @@ TEST(LineEntryBreak, theBreakShowsItselfOnTheNextRowAndEndsTheProgramAsFailed) {
     EXPECT_EQ(screenRow(1), c.firstRow);
     EXPECT_EQ(screenRow(2), "*Break*");
     EXPECT_EQ(getCursor(), (CursorPosition{3, 1}));
-    EXPECT_FALSE(machine.takeBreak()) << "line entry took the press";
+    EXPECT_FALSE(machine.breakLatched()) << "line entry took the press";
   }
 }
 

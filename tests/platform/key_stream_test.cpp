@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,20 +28,30 @@ struct Decoded {
   bool breakArrived = false;
 };
 
-// The reads, each decoded as it comes; the keys are taken only at the end, as a busy program
-// takes them, when takeAtOnce is false.
-Decoded decodeReads(const std::vector<Read>& reads, bool fromPipe, KeyHolding holding = scriptKeys,
-                    bool takeAtOnce = true) {
+// The reads, each decoded and handed to the keyboard buffer as it comes; the keys are taken
+// from the buffer only at the end, as a busy program takes them, when takeAtOnce is false.
+Decoded decodeReads(const std::vector<Read>& reads, bool fromPipe,
+                    KeySource source = KeySource::script, bool takeAtOnce = true) {
   KeyDecoderOptions options;
   options.lineFeedIsEnter = fromPipe;
-  KeyStream stream(options, holding);
+  KeyStream stream(options, source);
+  KeyboardBuffer buffer;
   Decoded decoded;
+  const auto takeKeys = [&] {
+    for (;;) {
+      stream.passKeys(buffer);
+      const std::optional<KeyOrBreak> taken = buffer.take();
+      if (!taken) return;
+      decoded.keys.push_back(*taken->key);
+    }
+  };
   for (const Read& read : reads) {
     stream.add({reinterpret_cast<const std::uint8_t*>(read.bytes.data()), read.bytes.size()});
     stream.decode(read.quietAfter);
-    while (takeAtOnce && stream.keyReady()) decoded.keys.push_back(stream.takeKey());
+    stream.passKeys(buffer);
+    if (takeAtOnce) takeKeys();
   }
-  while (stream.keyReady()) decoded.keys.push_back(stream.takeKey());
+  takeKeys();
   decoded.begun = stream.keyBegun();
   decoded.breakArrived = stream.takeBreakArrived();
   return decoded;
@@ -134,20 +145,20 @@ TEST(KeyStream, holdsTypedKeysAsTheKeyboardBufferDoesAndSeesTheBreakAtOnce) {
   const KeyPress keyA{'a', scanCodeOfCharacter('a')};
   const KeyPress ctrlC{3, scanCodeOfCharacter('c')};
   const std::string paste(10'000, 'a');
-  const std::vector<KeyPress> bufferFull(keyboardBuffer.limit, keyA);
+  const std::vector<KeyPress> bufferFull(KeyboardBuffer::capacity, keyA);
 
   // Typed at a terminal: a paste fills the buffer and the rest is dropped; a Ctrl-C behind it
   // is the break at once, and no key.
-  const Decoded typed = decodeReads({{paste}, {"\x03"}}, false, keyboardBuffer, false);
+  const Decoded typed = decodeReads({{paste}, {"\x03"}}, false, KeySource::keyboard, false);
   EXPECT_EQ(typed.keys, bufferFull);
   EXPECT_TRUE(typed.breakArrived);
   // Keys taken as they come are never dropped.
-  const Decoded takenAtOnce = decodeReads({{"a"}, {"a"}, {"a"}}, false, keyboardBuffer);
+  const Decoded takenAtOnce = decodeReads({{"a"}, {"a"}, {"a"}}, false, KeySource::keyboard);
   EXPECT_EQ(takenAtOnce.keys, std::vector<KeyPress>(3, keyA));
   EXPECT_FALSE(takenAtOnce.breakArrived);
 
   // From a script: every key in its order, Ctrl-C in its turn.
-  const Decoded script = decodeReads({{paste}, {"\x03"}}, true, scriptKeys, false);
+  const Decoded script = decodeReads({{paste}, {"\x03"}}, true, KeySource::script, false);
   ASSERT_EQ(script.keys.size(), paste.size() + 1);
   EXPECT_EQ(script.keys.back(), ctrlC);
   EXPECT_FALSE(script.breakArrived);
@@ -156,7 +167,7 @@ TEST(KeyStream, holdsTypedKeysAsTheKeyboardBufferDoesAndSeesTheBreakAtOnce) {
 TEST(KeyStream, seesTheBreakInsideAReportAndBehindAnEscape) {
   for (const std::string& bytes : {std::string("\x1b]11;rgb:00\x03"), std::string("\x1b\x03"),
                                    "\x1b[" + std::string(40, '1') + "\x03"}) {
-    const Decoded decoded = decodeReads({{bytes}}, false, keyboardBuffer);
+    const Decoded decoded = decodeReads({{bytes}}, false, KeySource::keyboard);
     EXPECT_TRUE(decoded.breakArrived) << bytes.substr(1, 4);
   }
 }

@@ -165,8 +165,7 @@ TEST(ProgramTest, StartUpWatchesTheBreakKey) {
   static bool noticed = false;
   running = &machine;
   runProgram(machine, [] {
-    running->keyWaiting();  // the break before the key is pressed now
-    noticed = running->takeBreak();
+    noticed = running->nextKey().isBreak();  // the break before the key wins over it
   });
   EXPECT_TRUE(noticed);
 }
@@ -177,16 +176,16 @@ TEST(ProgramTest, StartUpTakesTheSpeakerAndTheBreakKeyOverFresh) {
   earlier.letTimePass(std::chrono::seconds(5));
   installPlatform(&earlier);
   startProgram();
-  earlier.keyWaiting();  // five seconds pass on this machine's clock
+  earlier.playUpToNextKey();  // five seconds pass on this machine's clock
   playTone(800, 128);
   earlier.pressBreak();
-  earlier.keyWaiting();  // latched on this machine
+  earlier.playUpToNextKey();  // latched on this machine
   MemoryMachine later;
   static MemoryMachine* running = nullptr;
   running = &later;
   static bool pendingAtStart = true;
   runProgram(later, [] {
-    pendingAtStart = running->takeBreak();
+    pendingAtStart = running->breakLatched();
     playTone(1000, 32);
   });
   EXPECT_FALSE(pendingAtStart);

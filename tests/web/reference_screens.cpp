@@ -91,13 +91,12 @@ class ReferenceMachine final : public MemoryMachine {
   std::optional<ScreenView> waiting;
   std::vector<Cell> waitingCells;
 
-  void waitForKey() override {
-    if (!waiting && scriptUsedUp()) {
+  void waitingPastScript() override {
+    if (!waiting) {
       waitingCells = shownCells();
       waiting = shownView();
       waiting->cells = waitingCells;
     }
-    MemoryMachine::waitForKey();
   }
 };
 

@@ -1,0 +1,49 @@
+#pragma once
+// The keyboard as every machine holds it for the program: the keys typed ahead and the break
+// key's latch. A machine fills it in its own way (a poll of the terminal, the browser's events,
+// a script) and its nextKey waits until take() yields something.
+//
+// The rules, once for every machine:
+// - At most `capacity` keys wait, as in the PC's keyboard buffer; a key typed while it is full
+//   is lost, so no burst of typing queues more work than a moment's.
+// - The break key is latched only while it is watched, and stays latched until taken (also
+//   across a suspension of the program); presses before it is taken are one press.
+// - A latched break wins over the keys already waiting: it is taken first and they stay for
+//   the next take.
+
+#include <array>
+#include <cstddef>
+#include <optional>
+
+#include "platform/platform.hpp"
+
+namespace gainwise {
+
+class KeyboardBuffer {
+ public:
+  static constexpr std::size_t capacity = 15;
+
+  // False when the buffer is full: the key is lost.
+  bool push(KeyPress key);
+  bool hasKey() const { return count_ != 0; }
+  bool full() const { return count_ == capacity; }
+
+  void watchBreak(bool on) { watchingBreak_ = on; }
+  bool watchingBreak() const { return watchingBreak_; }
+  // A press of the break key; true when it is watched and so latched (the machine then stops
+  // any tone at once, as the PC's own handler did).
+  bool latchBreak();
+  bool breakLatched() const { return breakLatched_; }
+
+  // The latched break first, then the oldest key; nullopt when there is neither.
+  std::optional<KeyOrBreak> take();
+
+ private:
+  std::array<KeyPress, capacity> keys_{};
+  std::size_t oldest_ = 0;
+  std::size_t count_ = 0;
+  bool watchingBreak_ = false;
+  bool breakLatched_ = false;
+};
+
+}  // namespace gainwise
