@@ -46,8 +46,8 @@ TextScreen& textScreen();
 void initScreen();
 void restoreScreen();
 void clearScreen();
-// Raises RuntimeError 5 (and changes nothing) for a foreground of 32 or more, or a background or
-// border of 16 or more. An omitted border keeps its value.
+// Raises illegalFunctionCall (and changes nothing) for a foreground of 32 or more, or a
+// background or border of 16 or more. An omitted border keeps its value.
 void setColors(int foreground, int background, std::optional<int> border = std::nullopt);
 void putChar(std::uint8_t code);
 void screenPutChar(std::uint8_t code);

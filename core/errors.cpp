@@ -5,16 +5,10 @@
 namespace gainwise {
 
 std::string_view runtimeErrorMessage(RuntimeError error) {
-  switch (error.number) {
-    case 5:
-      return "Illegal function call";
-    case 6:
-      return "Overflow";
-    case 11:
-      return "Division by zero";
-    default:
-      return "Unprintable error";
+  for (const RuntimeErrorRow& row : runtimeErrors) {
+    if (row.error == error) return row.message;
   }
+  return unprintableError;
 }
 
 void raiseError(RuntimeError error, FaultPlace where) {

@@ -4,6 +4,7 @@
 // prints its message), a ProgramEnd always to the frame. Number input never raises: it reports
 // an overflow as its result and asks again.
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -15,11 +16,24 @@ struct RuntimeError {
   friend bool operator==(const RuntimeError&, const RuntimeError&) = default;
 };
 
-inline constexpr RuntimeError illegalFunctionCall{5};
-inline constexpr RuntimeError overflowError{6};
-inline constexpr RuntimeError divisionByZero{11};
+// One row of the table of run-time errors: a fault that the program raises, and its message
+// as the report prints it. A row is raised as the RuntimeError it holds.
+struct RuntimeErrorRow {
+  RuntimeError error;
+  std::string_view message;
+  constexpr operator RuntimeError() const { return error; }
+};
 
-// "Illegal function call", "Overflow", "Division by zero"; "Unprintable error" otherwise.
+// The run-time errors of the program: its table, a row each.
+inline constexpr RuntimeErrorRow illegalFunctionCall{{5}, "Illegal function call"};
+inline constexpr RuntimeErrorRow overflowError{{6}, "Overflow"};
+inline constexpr RuntimeErrorRow divisionByZero{{11}, "Division by zero"};
+inline constexpr std::array runtimeErrors{illegalFunctionCall, overflowError, divisionByZero};
+
+// The message of every other fault number.
+inline constexpr std::string_view unprintableError = "Unprintable error";
+
+// The message of the error's row, or unprintableError.
 std::string_view runtimeErrorMessage(RuntimeError error);
 
 // The code base, printed as the first group of " at address ".

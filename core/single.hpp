@@ -45,18 +45,18 @@ inline std::strong_ordering operator<=>(Single a, Single b) noexcept {
 
 // The rounding rule of all arithmetic: an exact real value (held exactly in the double) to the
 // nearest Single, ties to even; an exact magnitude below 2^-128 becomes zero; a rounded
-// magnitude of 2^127 or more raises RuntimeError 6.
+// magnitude of 2^127 or more raises overflowError.
 Single roundToSingle(double exact, FaultPlace where = unmarkedPlace);
 // The same rounding with nothing, instead of the fault, where the rounded magnitude reaches 2^127.
 inline std::optional<Single> roundToSingleInRange(double exact) noexcept;
 
 Single add(Single a, Single b, FaultPlace where = unmarkedPlace);
 Single multiply(Single a, Single b, FaultPlace where = unmarkedPlace);
-// Raises RuntimeError 11 when the divisor is zero (checked first), 6 on overflow.
+// Raises divisionByZero when the divisor is zero (checked first), overflowError on overflow.
 Single divide(Single dividend, Single divisor, FaultPlace where = unmarkedPlace);
 // The largest whole number not above x. Never faults.
 Single floorInt(Single x) noexcept;
-// Raises RuntimeError 5 for zero or a negative value.
+// Raises illegalFunctionCall for zero or a negative value.
 Single naturalLog(Single x, FaultPlace where = unmarkedPlace);
 
 // The parts of a non-zero Single: value = (negative ? -1 : 1) x significand x 2^(exponent - 24),

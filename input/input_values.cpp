@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/print.hpp"
+#include "core/errors.hpp"
 #include "input/line_entry.hpp"
 #include "input/number_parse.hpp"
 
@@ -107,8 +108,9 @@ void inputValues(std::string_view prompt, unsigned options, std::span<const Inpu
     const std::string line = askForLine(prompt, options);
     const LineVerdict verdict = assignFields(line, targets);
     if (verdict == LineVerdict::accepted) return;
+    // A number beyond the range is reported by the overflow's own message, not raised.
     if (verdict == LineVerdict::overflow) {
-      putText("Overflow");
+      putText(overflowError.message);
       endLine();
     }
     putText("?Redo from start");
