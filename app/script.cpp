@@ -67,7 +67,7 @@ void reportFault(std::FILE* err, std::string_view where, RuntimeError error) {
 // The status given, once every result has reached the output; the status of a failed write
 // where one has not.
 int statusAfterFlush(std::FILE* out, int status) {
-  return std::fflush(out) == 0 && std::ferror(out) == 0 ? status : scriptWriteFailed;
+  return std::fflush(out) == 0 && std::ferror(out) == 0 ? status : streamFailedStatus;
 }
 
 int convertArguments(const ConversionKind& kind, std::string_view secondText,
@@ -78,16 +78,16 @@ int convertArguments(const ConversionKind& kind, std::string_view secondText,
     const LineVerdict verdict = readValue(text, *value);
     if (verdict != LineVerdict::accepted) {
       reportRefused(err, "", verdict, "not a number", text);
-      return scriptRefused;
+      return refusedStatus;
     }
   }
   const ScriptedDecibels result = scriptedDecibels(kind, second, first);
-  if (result.status == scriptFaulted) {
+  if (result.status == failedStatus) {
     reportFault(err, "", result.error);
-    return scriptFaulted;
+    return failedStatus;
   }
   printDecibels(out, result.decibels);
-  return statusAfterFlush(out, scriptConverted);
+  return statusAfterFlush(out, normalStatus);
 }
 
 // "line N: ", for the report of the line that stops the script.
@@ -102,27 +102,27 @@ int convertLines(const ConversionKind& kind, std::FILE* in, std::FILE* out, std:
   for (unsigned long number = 1;; ++number) {
     const std::optional<std::string_view> line = nextLine(source);
     if (!line && std::ferror(in) != 0) {
-      const int status = statusAfterFlush(out, scriptReadFailed);
+      const int status = statusAfterFlush(out, streamFailedStatus);
       write(err, "gainwise: " + lineNumbered(number) + "the input cannot be read\n");
       return status;
     }
-    if (!line) return statusAfterFlush(out, scriptConverted);
+    if (!line) return statusAfterFlush(out, normalStatus);
     Single second;
     Single first;
     const LineVerdict verdict = readPair(*line, second, first);
     if (verdict != LineVerdict::accepted) {
-      const int status = statusAfterFlush(out, scriptRefused);
+      const int status = statusAfterFlush(out, refusedStatus);
       reportRefused(err, lineNumbered(number), verdict, "not two numbers V2,V1", *line);
       return status;
     }
     const ScriptedDecibels result = scriptedDecibels(kind, second, first);
-    if (result.status == scriptFaulted) {
-      const int status = statusAfterFlush(out, scriptFaulted);
+    if (result.status == failedStatus) {
+      const int status = statusAfterFlush(out, failedStatus);
       reportFault(err, lineNumbered(number), result.error);
       return status;
     }
     printDecibels(out, result.decibels);
-    if (std::ferror(out) != 0) return scriptWriteFailed;
+    if (std::ferror(out) != 0) return streamFailedStatus;
   }
 }
 
@@ -157,7 +157,7 @@ ScriptedDecibels scriptedDecibels(const ConversionKind& kind, Single second, Sin
   try {
     result.decibels = conversionDecibels(kind, second, first);
   } catch (const RuntimeFault& fault) {
-    result.status = scriptFaulted;
+    result.status = failedStatus;
     result.error = fault.error;
   }
   return result;
@@ -180,7 +180,7 @@ std::optional<int> runScriptCommand(int argc, char** argv, std::FILE* in, std::F
   if (argc == 2) return convertLines(*kind, in, out, err);
   if (argc == 4) return convertArguments(*kind, argv[2], argv[3], out, err);
   printUsage(err, argv[1]);
-  return scriptWrongArguments;
+  return refusedStatus;
 }
 
 }  // namespace gainwise::app

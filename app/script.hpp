@@ -14,16 +14,9 @@
 #include "core/errors.hpp"
 #include "core/single.hpp"
 #include "input/input_values.hpp"
+#include "platform/exit_status.hpp"
 
 namespace gainwise::app {
-
-// The exit statuses of a script.
-inline constexpr int scriptConverted = 0;
-inline constexpr int scriptWriteFailed = 1;     // a closed pipe or a full disk, as for the screens
-inline constexpr int scriptReadFailed = 1;      // an input that cannot be read, a directory say
-inline constexpr int scriptRefused = 2;         // a value that the input operation asks again for
-inline constexpr int scriptWrongArguments = 2;  // as for any other wrong argument
-inline constexpr int scriptFaulted = 3;         // a run-time error, as the screens end with
 
 // "voltage", "current" or "power"; nullptr for any other word.
 const ConversionKind* conversionNamed(std::string_view name);
@@ -34,7 +27,7 @@ LineVerdict readPair(std::string_view line, Single& second, Single& first);
 
 // The decibels of one conversion, or the run-time error that ends it.
 struct ScriptedDecibels {
-  int status = scriptConverted;  // or scriptFaulted
+  int status = normalStatus;  // or failedStatus
   Single decibels;
   RuntimeError error;
 };

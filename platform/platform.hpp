@@ -99,7 +99,8 @@ class Platform {
   virtual void stopTone() = 0;
 
   // --- Process ---
-  // The program has ended with this status (0 normal, 3 after an error or the break).
+  // The program has ended with this status: normalStatus, or failedStatus after an error or
+  // the break (platform/exit_status.hpp).
   virtual void finish(int status) = 0;
 };
 

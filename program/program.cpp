@@ -8,13 +8,11 @@
 #include "console/text_screen.hpp"
 #include "console/tones.hpp"
 #include "core/errors.hpp"
+#include "platform/exit_status.hpp"
 
 namespace gainwise {
 
 namespace {
-
-constexpr int normalStatus = 0;
-constexpr int failedStatus = 3;
 
 // The machine is the program's from start-up until the run has ended, whichever way it ends:
 // normally, by a fault, by the break key, or by the machine's own end unwinding through it.

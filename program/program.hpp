@@ -14,9 +14,9 @@ void startProgram();
 
 // The program from start to end on the machine: installs the machine for the run, starts the
 // program, runs the application and handles its end. A fault that reaches the top is reported
-// on the screen ("Division by zero at address 1F4A:0310"); then the line is ended, the tones
-// silenced, the screen restored and the break key released. Returns the ending status: 0 after a
-// normal end, 3 after a run-time error or the break key.
+// on the screen, its message and its place " at address "; then the line is ended, the tones
+// silenced, the screen restored and the break key released. Returns the ending status:
+// normalStatus, or failedStatus after a run-time error or the break key.
 int runProgram(Platform& machine, void (*application)());
 
 }  // namespace gainwise

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/exit_status.hpp"
 #include "platform/posix/posix_platform.hpp"
 
 #ifndef GAINWISE_VERSION
@@ -58,9 +59,10 @@ void print(std::FILE* stream, std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stream);
 }
 
-// 0 when everything was written, 1 otherwise (a closed pipe, a full disk).
+// The status of a normal end when everything was written, of a failed stream otherwise (a
+// closed pipe, a full disk).
 int flushed(std::FILE* stream) {
-  return std::fflush(stream) == 0 && std::ferror(stream) == 0 ? 0 : 1;
+  return std::fflush(stream) == 0 && std::ferror(stream) == 0 ? normalStatus : streamFailedStatus;
 }
 
 }  // namespace
@@ -83,7 +85,7 @@ std::optional<int> handleCommandLine(int argc, char** argv) {
   std::fprintf(stderr, "gainwise: unexpected argument '%.*s'\n", static_cast<int>(wrong.size()),
                wrong.data());
   print(stderr, usage);
-  return 2;
+  return refusedStatus;
 }
 
 }  // namespace gainwise::posix

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/exit_status.hpp"
 #include "platform/posix/output.hpp"
 #include "platform/posix/posix_machine.hpp"
 
@@ -15,15 +16,10 @@ namespace gainwise::posix {
 
 namespace {
 
-// The exit status of a session that could not write its output any more.
-constexpr int outputLostStatus = 1;
-// The exit status of a fault inside the program itself.
-constexpr int internalFaultStatus = 70;
-
 // The exit status, or the signal to die of.
 struct Outcome {
-  int status = 0;
-  int signal = 0;
+  int status = normalStatus;
+  int signal = 0;  // none
 };
 
 // A standard descriptor left closed would be taken by the first pipe the session opens, and
@@ -45,19 +41,19 @@ void fillClosedStandardDescriptors() noexcept {
 Outcome runOnPosixMachine(int (*session)(Platform& machine)) {
   try {
     PosixMachine machine(setupOfThisProcess());
-    // The ending status is the exit status: 0 after a normal end, 3 after a run-time error or
-    // the break key, so that a script can tell a failed run from a good one.
-    return {session(machine), 0};
+    // The ending status is the exit status, so that a script can tell a failed run (a
+    // run-time error, the break key) from a good one.
+    return {.status = session(machine)};
   } catch (const SessionEnd& end) {
-    return {0, end.signal};
+    return {.signal = end.signal};
   } catch (const OutputLost&) {
-    return {outputLostStatus, 0};
+    return {.status = streamFailedStatus};
   } catch (const std::exception& fault) {
     std::fprintf(stderr, "gainwise: %s\n", fault.what());
   } catch (...) {
     std::fprintf(stderr, "gainwise: unexpected fault\n");
   }
-  return {internalFaultStatus, 0};
+  return {.status = internalFaultStatus};
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST(ScriptedDecibels, AreTheNumbersOfTheResultRow) {
     ASSERT_EQ(app::readValue(c.first, first), LineVerdict::accepted);
     const app::ScriptedDecibels result =
         app::scriptedDecibels(*app::conversionNamed(c.kind), second, first);
-    ASSERT_EQ(result.status, app::scriptConverted);
+    ASSERT_EQ(result.status, 0);
     EXPECT_EQ(app::scriptNumber(result.decibels).view(), std::string_view(c.printed));
     EXPECT_EQ(resultRowNumber(c.menuAnswer, c.second, c.first), c.printed);
   }
@@ -81,7 +81,7 @@ TEST(ScriptedDecibels, RunTimeErrorsOfTheConversion) {
     ASSERT_EQ(app::readValue(c.first, first), LineVerdict::accepted);
     const app::ScriptedDecibels result =
         app::scriptedDecibels(app::voltageConversion, second, first);
-    EXPECT_EQ(result.status, app::scriptFaulted);
+    EXPECT_EQ(result.status, 3);
     EXPECT_EQ(result.error, c.error);
   }
 }
@@ -266,7 +266,7 @@ TEST(ScriptCommand, EachPairIsConvertedAsItArrives) {
   char name[] = "gainwise";
   char kind[] = "voltage";
   char* argv[] = {name, kind};
-  EXPECT_EQ(app::runScriptCommand(2, argv, in, out, err), app::scriptConverted);
+  EXPECT_EQ(app::runScriptCommand(2, argv, in, out, err), 0);
   typist.join();
   EXPECT_EQ(seen, (std::vector<std::string>{"20\n", "6.02\n"}));
   std::fclose(in);
@@ -282,7 +282,7 @@ TEST(ScriptCommand, AnInputThatCannotBeReadFails) {
                                                                   &std::fclose};
   ASSERT_NE(directory, nullptr);
   const CommandRun run = runCommandReading(directory.get(), {"power"});
-  EXPECT_EQ(run.status, app::scriptReadFailed);
+  EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "gainwise: line 1: the input cannot be read\n");
 }
