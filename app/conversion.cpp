@@ -8,51 +8,98 @@
 
 namespace gainwise::app {
 
-const ConversionKind voltageConversion{
-    .heading = " Voltage Convertion ",
-    .secondLabel = "Voltage 2 (V2) = ",
-    .secondUnit = " Volts ",
-    .firstLabel = "Voltage 1 (V1) = ",
-    .firstUnit = "Volts",
-    .multiplier = 20,
-    .kindLabel = " Voltage",
-    .extraBlankRow = ExtraBlankRow::beforeComputation,
-    .places = {.ratio = FaultPlace{0x0310}, .logarithm = FaultPlace{0x393A}},
-};
-
-const ConversionKind currentConversion{
-    .heading = " Current Convertion ",
-    .secondLabel = "Current 2 (I2) = ",
-    .secondUnit = " Amps",
-    .firstLabel = "Current 1 (I1) = ",
-    .firstUnit = " Amps",
-    .multiplier = 20,
-    .kindLabel = " Current",
-    .extraBlankRow = ExtraBlankRow::none,
-    .places = {.ratio = FaultPlace{0x5682}, .logarithm = FaultPlace{0x5592}},
-};
-
-const ConversionKind powerConversion{
-    .heading = " Power Convertion ",
-    .secondLabel = "Power 2 (W1) =  ",
-    .secondUnit = " Watts",
-    .firstLabel = "Power 1 (W1) = ",
-    .firstUnit = " Watts",
-    .multiplier = 10,
-    .kindLabel = "Power",
-    .extraBlankRow = ExtraBlankRow::afterComputation,
-    .places = {.ratio = FaultPlace{0x0CD7}, .logarithm = FaultPlace{0x3588}},
-};
+const std::array<ConversionKind, 3> conversionKinds{{
+    {
+        .menuAnswer = 1,
+        .scriptName = "voltage",
+        .heading = " Voltage Convertion ",
+        .secondLabel = "Voltage 2 (V2) = ",
+        .secondUnit = " Volts ",
+        .firstLabel = "Voltage 1 (V1) = ",
+        .firstUnit = "Volts",
+        .multiplier = 20,
+        .kindLabel = " Voltage",
+        .extraBlankRow = ExtraBlankRow::beforeComputation,
+        .places = {.ratio = FaultPlace{0x0310}, .logarithm = FaultPlace{0x393A}},
+    },
+    {
+        .menuAnswer = 2,
+        .scriptName = "current",
+        .heading = " Current Convertion ",
+        .secondLabel = "Current 2 (I2) = ",
+        .secondUnit = " Amps",
+        .firstLabel = "Current 1 (I1) = ",
+        .firstUnit = " Amps",
+        .multiplier = 20,
+        .kindLabel = " Current",
+        .extraBlankRow = ExtraBlankRow::none,
+        .places = {.ratio = FaultPlace{0x5682}, .logarithm = FaultPlace{0x5592}},
+    },
+    {
+        .menuAnswer = 3,
+        .scriptName = "power",
+        .heading = " Power Convertion ",
+        .secondLabel = "Power 2 (W1) =  ",
+        .secondUnit = " Watts",
+        .firstLabel = "Power 1 (W1) = ",
+        .firstUnit = " Watts",
+        .multiplier = 10,
+        .kindLabel = "Power",
+        .extraBlankRow = ExtraBlankRow::afterComputation,
+        .places = {.ratio = FaultPlace{0x0CD7}, .logarithm = FaultPlace{0x3588}},
+    },
+}};
 
 namespace {
 
+// The forms of the conversion's rows; their texts come from the kind, their numbers from the
+// replies and the computation.
+enum class Form {
+  blank,
+  heading,      // sun marker, the kind's heading, sun marker at the column
+  values,       // both values asked on one row: the second's label at the column, the
+                // first's at the second column
+  blankBefore,  // the kind's extra blank row, where it comes before the computation
+  computation,  // no row of its own: the decibels computed between the rows around it
+  blankAfter,   // the kind's extra blank row, where it comes after the computation
+  result,       // the result sentence at the column
+  bottomBorder,
+  pause,  // the prompt in column 1, the line ended after Enter
+};
+
+struct ConversionRow {
+  Form form = Form::blank;
+  int column = 2;
+  int secondColumn = 2;
+};
+
+// From the row below the menu's separator down to the result pause, on the rows where the
+// voltage and power conversions draw them; the current conversion, without an extra blank row,
+// draws the rows from the blank one before the result one row higher.
+constexpr ConversionRow conversionRows[] = {
+    {Form::blank},          // 11
+    {Form::heading, 28},    // 12
+    {Form::blank},          // 13
+    {Form::values, 5, 45},  // 14
+    {Form::blankBefore},    // 15 (voltage)
+    {Form::computation},    // (no row)
+    {Form::blankAfter},     // 15 (power)
+    {Form::blank},          // 16
+    {Form::result, 17},     // 17
+    {Form::blank},          // 18
+    {Form::bottomBorder},   // 19
+    {Form::pause},          // 20
+};
+
+constexpr std::string_view resultPrompt = "To Continue press <Enter>";
+
 // Both replies on one framed row, each echoed right after its label's "? ".
-void askValues(const ConversionKind& kind) {
-  startTextRow(5);
+void askValues(const ConversionKind& kind, const ConversionRow& row) {
+  startTextRow(row.column);
   printString(kind.secondLabel);
   inputValues("", stayOnLine, secondValue);
   printString(kind.secondUnit);
-  tabTo(45);
+  tabTo(row.secondColumn);
   printString(kind.firstLabel);
   inputValues("", stayOnLine, firstValue);
   printString(kind.firstUnit);
@@ -80,8 +127,8 @@ Single roundToHundredths(Single value) {
 }
 
 // The result sentence is issued in two runs that meet on the same row.
-void printRatioPart(const ConversionKind& kind) {
-  startTextRow(17);
+void printRatioPart(const ConversionKind& kind, int column) {
+  startTextRow(column);
   printString("The ");
   printString(kind.kindLabel);
   printString(" Ratio ");
@@ -97,6 +144,35 @@ void printEqualityPart() {
   closeTextRow();
 }
 
+void drawRow(const ConversionKind& kind, const ConversionRow& row) {
+  switch (row.form) {
+    case Form::blank:
+      return printBlankRow();
+    case Form::heading:
+      return printSunHeadingRow(row.column, kind.heading);
+    case Form::values:
+      return askValues(kind, row);
+    case Form::blankBefore:
+      if (kind.extraBlankRow == ExtraBlankRow::beforeComputation) printBlankRow();
+      return;
+    case Form::computation:
+      // The rounding cannot fault (the decibels stay below 800 in size), so it may come before
+      // the power conversion's blank row: the screen shows the same.
+      decibels = conversionDecibels(kind, secondValue, firstValue);
+      return;
+    case Form::blankAfter:
+      if (kind.extraBlankRow == ExtraBlankRow::afterComputation) printBlankRow();
+      return;
+    case Form::result:
+      printRatioPart(kind, row.column);
+      return printEqualityPart();
+    case Form::bottomBorder:
+      return printBottomBorder();
+    case Form::pause:
+      return inputValues(resultPrompt, 0, pauseReply);
+  }
+}
+
 }  // namespace
 
 Single conversionDecibels(const ConversionKind& kind, Single second, Single first) {
@@ -104,21 +180,7 @@ Single conversionDecibels(const ConversionKind& kind, Single second, Single firs
 }
 
 void runConversion(const ConversionKind& kind) {
-  printBlankRow();
-  printSunHeadingRow(28, kind.heading);
-  printBlankRow();
-  askValues(kind);
-  if (kind.extraBlankRow == ExtraBlankRow::beforeComputation) printBlankRow();
-  // The rounding cannot fault (the decibels stay below 800 in size), so it may come before
-  // the power conversion's blank row: the screen shows the same.
-  decibels = conversionDecibels(kind, secondValue, firstValue);
-  if (kind.extraBlankRow == ExtraBlankRow::afterComputation) printBlankRow();
-  printBlankRow();
-  printRatioPart(kind);
-  printEqualityPart();
-  printBlankRow();
-  printBottomBorder();
-  inputValues("To Continue press <Enter>", 0, pauseReply);
+  for (const ConversionRow& row : conversionRows) drawRow(kind, row);
 }
 
 }  // namespace gainwise::app

@@ -2,6 +2,7 @@
 // The three decibel conversions: two values asked on one framed row, 20 or 10 times the
 // base-10 logarithm of their ratio, rounded to hundredths and shown in one result sentence.
 
+#include <array>
 #include <string_view>
 
 #include "core/errors.hpp"
@@ -19,9 +20,12 @@ struct ConversionFaultPlaces {
   FaultPlace logarithm;  // the logarithm of a ratio that is not positive
 };
 
-// The fixed data of one conversion.
+// The fixed data of one conversion: how the menu and a script pick it, the texts of its rows,
+// its multiplier and the places of its faults.
 struct ConversionKind {
-  std::string_view heading;  // between the two sun markers
+  int menuAnswer = 0;           // the number the menu shows it with
+  std::string_view scriptName;  // the word that picks it on the command line
+  std::string_view heading;     // between the two sun markers
   std::string_view secondLabel;
   std::string_view secondUnit;
   std::string_view firstLabel;
@@ -32,9 +36,9 @@ struct ConversionKind {
   ConversionFaultPlaces places;
 };
 
-extern const ConversionKind voltageConversion;
-extern const ConversionKind currentConversion;
-extern const ConversionKind powerConversion;
+// The three conversions, voltage first: the menu picks it for every answer that names no other
+// (0, 5, 1.5 ...).
+extern const std::array<ConversionKind, 3> conversionKinds;
 
 // The decibels of second over first, rounded to hundredths, step by step as the result row
 // shows them. Faults as the conversion does ("Division by zero", "Illegal function call",

@@ -10,13 +10,17 @@ namespace gainwise {
 
 namespace {
 
-// The answer picks by exact equality with 2, 3 and 4, in that order; every other answer, 1
-// and 0 and fractions alike, converts voltages. Nothing when the answer ends the program.
+// The menu's number for the end of the program.
+constexpr int endProgramAnswer = 4;
+
+// The answer picks by exact equality with a menu number; every other answer, 0 and fractions
+// alike, converts voltages. Nothing when the answer ends the program.
 const app::ConversionKind* chosenConversion() {
-  if (app::choice == exactSingle(2)) return &app::currentConversion;
-  if (app::choice == exactSingle(3)) return &app::powerConversion;
-  if (app::choice == exactSingle(4)) return nullptr;
-  return &app::voltageConversion;
+  if (app::choice == exactSingle(endProgramAnswer)) return nullptr;
+  for (const app::ConversionKind& kind : app::conversionKinds) {
+    if (app::choice == exactSingle(kind.menuAnswer)) return &kind;
+  }
+  return &app::conversionKinds.front();
 }
 
 }  // namespace

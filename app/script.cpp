@@ -136,9 +136,9 @@ void printUsage(std::FILE* err, std::string_view name) {
 }  // namespace
 
 const ConversionKind* conversionNamed(std::string_view name) {
-  if (name == "voltage") return &voltageConversion;
-  if (name == "current") return &currentConversion;
-  if (name == "power") return &powerConversion;
+  for (const ConversionKind& kind : conversionKinds) {
+    if (kind.scriptName == name) return &kind;
+  }
   return nullptr;
 }
 

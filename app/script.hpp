@@ -18,7 +18,7 @@
 
 namespace gainwise::app {
 
-// "voltage", "current" or "power"; nullptr for any other word.
+// The conversion with this script name; nullptr for any other word.
 const ConversionKind* conversionNamed(std::string_view name);
 
 // A reply to one number input, and a line that answers an input of two numbers ("V2,V1").

@@ -137,11 +137,10 @@ std::string atAddress(FaultPlace place) {
 // Every report a conversion can end with, each fault with the place that marks it.
 std::vector<std::string> conversionReports() {
   std::vector<std::string> reports;
-  for (const app::ConversionKind* kind :
-       {&app::voltageConversion, &app::currentConversion, &app::powerConversion}) {
-    reports.push_back("Division by zero" + atAddress(kind->places.ratio));
-    reports.push_back("Overflow" + atAddress(kind->places.ratio));
-    reports.push_back("Illegal function call" + atAddress(kind->places.logarithm));
+  for (const app::ConversionKind& kind : app::conversionKinds) {
+    reports.push_back("Division by zero" + atAddress(kind.places.ratio));
+    reports.push_back("Overflow" + atAddress(kind.places.ratio));
+    reports.push_back("Illegal function call" + atAddress(kind.places.logarithm));
   }
   return reports;
 }

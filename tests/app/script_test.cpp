@@ -80,7 +80,7 @@ TEST(ScriptedDecibels, RunTimeErrorsOfTheConversion) {
     ASSERT_EQ(app::readValue(c.second, second), LineVerdict::accepted);
     ASSERT_EQ(app::readValue(c.first, first), LineVerdict::accepted);
     const app::ScriptedDecibels result =
-        app::scriptedDecibels(app::voltageConversion, second, first);
+        app::scriptedDecibels(*app::conversionNamed("voltage"), second, first);
     EXPECT_EQ(result.status, 3);
     EXPECT_EQ(result.error, c.error);
   }
