@@ -1,5 +1,6 @@
 // The three conversions below the menu, and the layouts that move when replies or numbers are
-// long or are asked again. Each screen is the one the program waits on when the keys run out.
+// long or are asked again. Each screen is the one the program waits on when the keys run out,
+// pictured from the row below the menu down: the menu above it is the screens test's.
 #include "tests/app/converter_run.hpp"
 
 namespace gainwise::testing {
@@ -8,16 +9,6 @@ namespace {
 TEST(Conversion, ResultSentenceAndPause) {
   const WaitingCase cases[] = {
       {"voltage 10 and 1", "\r\r1\r10\r1\r", R"(
-╔═════════════════════════════════════════════════════════════════════════════╗
-║                                                                             ║
-║                  Please Choose ► 1. Voltage,                                ║
-║                                  2. Current,                                ║
-║                                  3. Power,                                  ║
-║                                  4. End Program.                            ║
-║                                                                             ║
-║                          Your Choice Is ? 1                                 ║
-║                                                                             ║
-╠═════════════════════════════════════════════════════════════════════════════╣
 ║                                                                             ║
 ║                          ☼ Voltage Convertion ☼                             ║
 ║                                                                             ║
@@ -33,18 +24,8 @@ To Continue press <Enter>?
 
 
 )",
-       20, 28},
+       20, 28, belowTheMenu},
       {"current 1 and 10", "\r\r2\r1\r10\r", R"(
-╔═════════════════════════════════════════════════════════════════════════════╗
-║                                                                             ║
-║                  Please Choose ► 1. Voltage,                                ║
-║                                  2. Current,                                ║
-║                                  3. Power,                                  ║
-║                                  4. End Program.                            ║
-║                                                                             ║
-║                          Your Choice Is ? 2                                 ║
-║                                                                             ║
-╠═════════════════════════════════════════════════════════════════════════════╣
 ║                                                                             ║
 ║                          ☼ Current Convertion ☼                             ║
 ║                                                                             ║
@@ -60,18 +41,8 @@ To Continue press <Enter>?
 
 
 )",
-       19, 28},
+       19, 28, belowTheMenu},
       {"power 100 and 1", "\r\r3\r100\r1\r", R"(
-╔═════════════════════════════════════════════════════════════════════════════╗
-║                                                                             ║
-║                  Please Choose ► 1. Voltage,                                ║
-║                                  2. Current,                                ║
-║                                  3. Power,                                  ║
-║                                  4. End Program.                            ║
-║                                                                             ║
-║                          Your Choice Is ? 3                                 ║
-║                                                                             ║
-╠═════════════════════════════════════════════════════════════════════════════╣
 ║                                                                             ║
 ║                          ☼ Power Convertion ☼                               ║
 ║                                                                             ║
@@ -87,18 +58,8 @@ To Continue press <Enter>?
 
 
 )",
-       20, 28},
+       20, 28, belowTheMenu},
       {"voltage 2 and 1", "\r\r1\r2\r1\r", R"(
-╔═════════════════════════════════════════════════════════════════════════════╗
-║                                                                             ║
-║                  Please Choose ► 1. Voltage,                                ║
-║                                  2. Current,                                ║
-║                                  3. Power,                                  ║
-║                                  4. End Program.                            ║
-║                                                                             ║
-║                          Your Choice Is ? 1                                 ║
-║                                                                             ║
-╠═════════════════════════════════════════════════════════════════════════════╣
 ║                                                                             ║
 ║                          ☼ Voltage Convertion ☼                             ║
 ║                                                                             ║
@@ -114,7 +75,7 @@ To Continue press <Enter>?
 
 
 )",
-       20, 28},
+       20, 28, belowTheMenu},
   };
   expectWaitingScreens(cases);
 }
@@ -150,19 +111,8 @@ TEST(Conversion, ResultRowShowsTheValuesAsStoredAndTheDecibelsInHundredths) {
 
 TEST(Conversion, LayoutsThatMove) {
   const WaitingCase cases[] = {
-      // Asked again below the label: the rest of the menu is a row lower.
+      // The menu's answer asked again took a row, so the conversion starts a row lower.
       {"rejected menu reply", "\r\rx\r3\r", R"(
-╔═════════════════════════════════════════════════════════════════════════════╗
-║                                                                             ║
-║                  Please Choose ► 1. Voltage,                                ║
-║                                  2. Current,                                ║
-║                                  3. Power,                                  ║
-║                                  4. End Program.                            ║
-║                                                                             ║
-║                          Your Choice Is ? x?Redo from start
-? 3                                                                           ║
-║                                                                             ║
-╠═════════════════════════════════════════════════════════════════════════════╣
 ║                                                                             ║
 ║                          ☼ Power Convertion ☼                               ║
 ║                                                                             ║
@@ -177,18 +127,8 @@ TEST(Conversion, LayoutsThatMove) {
 
 
 )",
-       15, 23},
+       15, 23, belowTheMenu + 1},
       {"overflowing value", "\r\r1\r1E39\r10\r", R"(
-╔═════════════════════════════════════════════════════════════════════════════╗
-║                                                                             ║
-║                  Please Choose ► 1. Voltage,                                ║
-║                                  2. Current,                                ║
-║                                  3. Power,                                  ║
-║                                  4. End Program.                            ║
-║                                                                             ║
-║                          Your Choice Is ? 1                                 ║
-║                                                                             ║
-╠═════════════════════════════════════════════════════════════════════════════╣
 ║                                                                             ║
 ║                          ☼ Voltage Convertion ☼                             ║
 ║                                                                             ║
@@ -204,20 +144,9 @@ TEST(Conversion, LayoutsThatMove) {
 
 
 )",
-       16, 64},
-      // The reply ends in column 79, so the right bar starts a row of its own.
+       16, 64, belowTheMenu},
+      // The menu's right bar took a row of its own, so the conversion starts a row lower.
       {"menu reply up to column 79", "\r\r" + std::string(34, '0') + "2\r", R"(
-╔═════════════════════════════════════════════════════════════════════════════╗
-║                                                                             ║
-║                  Please Choose ► 1. Voltage,                                ║
-║                                  2. Current,                                ║
-║                                  3. Power,                                  ║
-║                                  4. End Program.                            ║
-║                                                                             ║
-║                          Your Choice Is ? 00000000000000000000000000000000002
-                                                                              ║
-║                                                                             ║
-╠═════════════════════════════════════════════════════════════════════════════╣
 ║                                                                             ║
 ║                          ☼ Current Convertion ☼                             ║
 ║                                                                             ║
@@ -232,21 +161,11 @@ TEST(Conversion, LayoutsThatMove) {
 
 
 )",
-       15, 24},
+       15, 24, belowTheMenu + 1},
       // The first reply pushes the second label to the next row; the second reply fills
       // that row to column 80 and the right bar lands on the row after.
       {"long replies on the input row", "\r\r1\r000000000000010\r000000000001\r",
        R"(
-╔═════════════════════════════════════════════════════════════════════════════╗
-║                                                                             ║
-║                  Please Choose ► 1. Voltage,                                ║
-║                                  2. Current,                                ║
-║                                  3. Power,                                  ║
-║                                  4. End Program.                            ║
-║                                                                             ║
-║                          Your Choice Is ? 1                                 ║
-║                                                                             ║
-╠═════════════════════════════════════════════════════════════════════════════╣
 ║                                                                             ║
 ║                          ☼ Voltage Convertion ☼                             ║
 ║                                                                             ║
@@ -262,19 +181,9 @@ To Continue press <Enter>?
 
 
 )",
-       22, 28},
+       22, 28, belowTheMenu},
       // The result no longer fits after "is Equal to " and starts the next row.
       {"values in exponent form", "\r\r1\r1.234567E20\r7.6543E-5\r", R"(
-╔═════════════════════════════════════════════════════════════════════════════╗
-║                                                                             ║
-║                  Please Choose ► 1. Voltage,                                ║
-║                                  2. Current,                                ║
-║                                  3. Power,                                  ║
-║                                  4. End Program.                            ║
-║                                                                             ║
-║                          Your Choice Is ? 1                                 ║
-║                                                                             ║
-╠═════════════════════════════════════════════════════════════════════════════╣
 ║                                                                             ║
 ║                          ☼ Voltage Convertion ☼                             ║
 ║                                                                             ║
@@ -290,7 +199,7 @@ To Continue press <Enter>?
 
 
 )",
-       21, 28},
+       21, 28, belowTheMenu},
   };
   expectWaitingScreens(cases);
 }

@@ -72,8 +72,12 @@ inline ConverterRun runConverterWith(std::string_view keys) {
 // Key scripts that lead to the screens under test.
 inline constexpr std::string_view pastTitleAndNotice = "\r\r";
 
+// The row below the menu's separator, where a conversion and the closing block start when the
+// menu's answer fitted on its row. The menu above it is the screens test's to picture.
+inline constexpr int belowTheMenu = 11;
+
 // A golden picture is written as a raw string literal that starts on the line after its
-// opening quote: 25 rows, trailing blanks left out.
+// opening quote: a row a line, trailing blanks left out; a whole screen has 25.
 inline std::string golden(std::string_view literal) {
   if (!literal.empty() && literal.front() == '\n') literal.remove_prefix(1);
   return std::string(literal);
@@ -81,6 +85,16 @@ inline std::string golden(std::string_view literal) {
 
 inline std::string pictureOf(const ShownScreen& screen) {
   return screenPicture(screen.cells);
+}
+
+// The picture of the rows from first to last.
+inline std::string pictureOfRows(const ShownScreen& screen, int firstRow, int lastRow) {
+  std::string picture;
+  for (int row = firstRow; row <= lastRow; ++row) {
+    picture += rowPicture(screen.cells, row);
+    if (row < lastRow) picture += '\n';
+  }
+  return picture;
 }
 
 // The attributes of each row as runs: "2x79 7x1" is 79 cells of attribute 2, then one of 7.
@@ -109,31 +123,49 @@ inline std::vector<std::string> allGreen() {
   return std::vector<std::string>(screenRows, "2x80");
 }
 
-// Compares the characters through the pictures (shown in full when they differ) and the
-// attributes row by row.
-inline void expectScreen(const ShownScreen& screen, std::string_view goldenLiteral,
-                         const std::vector<std::string>& attributes = allGreen()) {
+// Compares the rows from first to last with their picture (the rows shown in full when they
+// differ) and their attributes row by row, green on black unless given.
+inline void expectRows(const ShownScreen& screen, int firstRow, int lastRow,
+                       std::string_view goldenLiteral,
+                       const std::vector<std::string>& attributes = allGreen()) {
   ASSERT_EQ(screen.cells.size(), std::size_t{screenRows * screenColumns});
   const std::string expected = golden(goldenLiteral);
-  const std::string actual = pictureOf(screen);
+  const std::string actual = pictureOfRows(screen, firstRow, lastRow);
   EXPECT_TRUE(actual == expected) << "shown:\n" << actual << "\nexpected:\n" << expected;
-  EXPECT_EQ(attributeRuns(screen), attributes);
+  const auto compared = [&](const std::vector<std::string>& everyRow) {
+    return std::vector<std::string>(everyRow.begin() + (firstRow - 1), everyRow.begin() + lastRow);
+  };
+  EXPECT_EQ(compared(attributeRuns(screen)), compared(attributes));
 }
 
-// One row of a table of screens the program waits on when the keys run out.
+// The rows from the first down to the bottom of the screen.
+inline void expectRowsFrom(const ShownScreen& screen, int firstRow,
+                           std::string_view goldenLiteral) {
+  expectRows(screen, firstRow, screenRows, goldenLiteral);
+}
+
+// The whole screen.
+inline void expectScreen(const ShownScreen& screen, std::string_view goldenLiteral,
+                         const std::vector<std::string>& attributes = allGreen()) {
+  expectRows(screen, 1, screenRows, goldenLiteral, attributes);
+}
+
+// One row of a table of screens the program waits on when the keys run out: the picture of
+// the screen from its first row down.
 struct WaitingCase {
   const char* name;
   std::string keys;
   std::string_view screen;
   int cursorRow;
   int cursorColumn;
+  int firstRow = 1;
 };
 
 inline void expectWaitingScreens(std::span<const WaitingCase> cases) {
   for (const WaitingCase& c : cases) {
     SCOPED_TRACE(c.name);
     const ConverterRun run = runConverterWith(c.keys);
-    expectScreen(run.waiting, c.screen);
+    expectRowsFrom(run.waiting, c.firstRow, c.screen);
     EXPECT_EQ(run.waiting.cursorRow, c.cursorRow);
     EXPECT_EQ(run.waiting.cursorColumn, c.cursorColumn);
   }

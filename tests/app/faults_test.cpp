@@ -27,16 +27,6 @@ TEST(ConversionFaults, ReportOnARowOfItsOwnBetweenEmptyRows) {
   const Case cases[] = {
       // The voltage conversion's extra blank row is drawn before the computation.
       {"voltage: first value 0", "\r\r1\r10\r0\r", R"(
-╔═════════════════════════════════════════════════════════════════════════════╗
-║                                                                             ║
-║                  Please Choose ► 1. Voltage,                                ║
-║                                  2. Current,                                ║
-║                                  3. Power,                                  ║
-║                                  4. End Program.                            ║
-║                                                                             ║
-║                          Your Choice Is ? 1                                 ║
-║                                                                             ║
-╠═════════════════════════════════════════════════════════════════════════════╣
 ║                                                                             ║
 ║                          ☼ Voltage Convertion ☼                             ║
 ║                                                                             ║
@@ -54,16 +44,6 @@ Division by zero at address 1F4A:0310
 )",
        19},
       {"current: second value 0", "\r\r2\r0\r10\r", R"(
-╔═════════════════════════════════════════════════════════════════════════════╗
-║                                                                             ║
-║                  Please Choose ► 1. Voltage,                                ║
-║                                  2. Current,                                ║
-║                                  3. Power,                                  ║
-║                                  4. End Program.                            ║
-║                                                                             ║
-║                          Your Choice Is ? 2                                 ║
-║                                                                             ║
-╠═════════════════════════════════════════════════════════════════════════════╣
 ║                                                                             ║
 ║                          ☼ Current Convertion ☼                             ║
 ║                                                                             ║
@@ -82,16 +62,6 @@ Illegal function call at address 1F4A:5592
        18},
       // The power conversion's extra blank row would come after the computation.
       {"power: opposite signs", "\r\r3\r-100\r1\r", R"(
-╔═════════════════════════════════════════════════════════════════════════════╗
-║                                                                             ║
-║                  Please Choose ► 1. Voltage,                                ║
-║                                  2. Current,                                ║
-║                                  3. Power,                                  ║
-║                                  4. End Program.                            ║
-║                                                                             ║
-║                          Your Choice Is ? 3                                 ║
-║                                                                             ║
-╠═════════════════════════════════════════════════════════════════════════════╣
 ║                                                                             ║
 ║                          ☼ Power Convertion ☼                               ║
 ║                                                                             ║
@@ -109,16 +79,6 @@ Illegal function call at address 1F4A:3588
 )",
        18},
       {"voltage: ratio beyond the range", "\r\r1\r1E38\r1E-38\r", R"(
-╔═════════════════════════════════════════════════════════════════════════════╗
-║                                                                             ║
-║                  Please Choose ► 1. Voltage,                                ║
-║                                  2. Current,                                ║
-║                                  3. Power,                                  ║
-║                                  4. End Program.                            ║
-║                                                                             ║
-║                          Your Choice Is ? 1                                 ║
-║                                                                             ║
-╠═════════════════════════════════════════════════════════════════════════════╣
 ║                                                                             ║
 ║                          ☼ Voltage Convertion ☼                             ║
 ║                                                                             ║
@@ -139,7 +99,7 @@ Overflow at address 1F4A:0310
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const ConverterRun run = runConverterWith(c.keys);
-    expectScreen(run.atEnd, c.screen);
+    expectRowsFrom(run.atEnd, belowTheMenu, c.screen);
     EXPECT_EQ(run.atEnd.cursorRow, c.cursorRow);
     EXPECT_EQ(run.atEnd.cursorColumn, 1);
     EXPECT_EQ(run.status, 3);

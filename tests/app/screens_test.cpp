@@ -142,6 +142,34 @@ TEST(ConverterScreens, ClosingBlockEndsNormallyOneRowBelowTheLastReply) {
   EXPECT_EQ(run.finishedStatus, 0);
 }
 
+// The rows from the menu's question to its separator, when the answer takes more than its row:
+// what follows the separator moves down with it.
+TEST(ConverterScreens, MenuRowsBelowAnAnswerThatTakesMoreThanItsRow) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::string_view rows;  // 8 to 11
+  };
+  const Case cases[] = {
+      // Asked again below the label; the row's frame is closed where the accepted reply ends.
+      {"rejected answer", "\r\rx\r3\r", R"(
+║                          Your Choice Is ? x?Redo from start
+? 3                                                                           ║
+║                                                                             ║
+╠═════════════════════════════════════════════════════════════════════════════╣)"},
+      // The reply ends in column 79, so the right bar starts a row of its own.
+      {"answer up to column 79", "\r\r" + std::string(34, '0') + "2\r", R"(
+║                          Your Choice Is ? 00000000000000000000000000000000002
+                                                                              ║
+║                                                                             ║
+╠═════════════════════════════════════════════════════════════════════════════╣)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    expectRows(runConverterWith(c.keys).waiting, 8, 11, c.rows);
+  }
+}
+
 TEST(ConverterScreens, MenuAnswerPicksByExactValue) {
   struct Case {
     std::string_view answer;
