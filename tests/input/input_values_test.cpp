@@ -29,7 +29,7 @@ struct PauseCase {
   CursorPosition cursor;
 };
 
-TEST(InputValues, aPauseTakesAnyTextWithoutACommaAndAsksAgainBelowARejectedLine) {
+TEST(InputValues, APauseTakesAnyTextWithoutACommaAndAsksAgainBelowARejectedLine) {
   const std::string asked = "To Continue Press <ENTER>. ?";
   const std::vector<PauseCase> cases = {
       {"any text", "hello there\r", "hello there", {asked + " hello there", ""}, {2, 1}},
@@ -74,7 +74,7 @@ struct NumberCase {
   CursorPosition cursor;
 };
 
-TEST(InputValues, aNumberStaysOnItsRowAndIsAskedAgainWithOnlyTheQuestionMark) {
+TEST(InputValues, ANumberStaysOnItsRowAndIsAskedAgainWithOnlyTheQuestionMark) {
   const std::string label = "Your Choice Is ";
   const std::vector<NumberCase> cases = {
       {"a number", "2\r", 2, {label + "? 2"}, {1, 19}},
@@ -118,7 +118,7 @@ struct TargetsCase {
 };
 
 // A rejected line changes no target: the break that follows it shows them as they were.
-TEST(InputValues, targetsAreAssignedOnlyWhenTheWholeLineFits) {
+TEST(InputValues, TargetsAreAssignedOnlyWhenTheWholeLineFits) {
   const std::vector<TargetsCase> cases = {
       {"\"a,b\" , 8", true, "a,b", 8}, {"abc ,  9", true, "abc", 9},  {",", true, "", 0},
       {"abc", false, "old", 1},        {"abc,9,1", false, "old", 1},  {"abc,9x", false, "old", 1},
@@ -141,7 +141,7 @@ TEST(InputValues, targetsAreAssignedOnlyWhenTheWholeLineFits) {
   }
 }
 
-TEST(InputValues, theQuestionMarkAndTheLineEndCanBeLeftOut) {
+TEST(InputValues, TheQuestionMarkAndTheLineEndCanBeLeftOut) {
   FreshProgram fresh;
   fresh.machine.typeText("x\r");
   std::string reply;
@@ -151,7 +151,7 @@ TEST(InputValues, theQuestionMarkAndTheLineEndCanBeLeftOut) {
   EXPECT_EQ(getCursor(), (CursorPosition{1, 8}));
 }
 
-TEST(InputValues, aPromptPastTheLastColumnWrapsWithoutStartingANewRow) {
+TEST(InputValues, APromptPastTheLastColumnWrapsWithoutStartingANewRow) {
   FreshProgram fresh;
   fresh.machine.typeText("\r");
   setCursor(1, 75);

@@ -44,7 +44,7 @@ std::string enterLine(MemoryMachine& machine, const std::vector<Key>& keys) {
   return readLine();
 }
 
-TEST(LineEntry, editingKeysChangeTheTextTheScreenAndTheCursorTogether) {
+TEST(LineEntry, EditingKeysChangeTheTextTheScreenAndTheCursorTogether) {
   using namespace scan;
   const std::vector<EditCase> cases = {
       {"overwrite", {type("abc"), press(left), press(left), type("X")}, "aXc", "? aXc", 5, {}},
@@ -146,7 +146,7 @@ TEST(LineEntry, editingKeysChangeTheTextTheScreenAndTheCursorTogether) {
   }
 }
 
-TEST(LineEntry, keysWithoutAnEditingMeaningOnlyBeep) {
+TEST(LineEntry, KeysWithoutAnEditingMeaningOnlyBeep) {
   using namespace scan;
   const std::vector<std::pair<const char*, Key>> cases = {
       {"up", press(up)},
@@ -177,7 +177,7 @@ TEST(LineEntry, keysWithoutAnEditingMeaningOnlyBeep) {
   }
 }
 
-TEST_F(LineEntryTest, errorBeepPlaysItsSecondToneWhenTheFirstHasEnded) {
+TEST_F(LineEntryTest, ErrorBeepPlaysItsSecondToneWhenTheFirstHasEnded) {
   errorBeep();
   const Duration tick = Duration{std::llround(32 * 1e9 / 582.6)};
   ASSERT_EQ(machine.tones().size(), 2u);
@@ -186,7 +186,7 @@ TEST_F(LineEntryTest, errorBeepPlaysItsSecondToneWhenTheFirstHasEnded) {
   EXPECT_EQ(machine.tones()[1], (ToneRecord{errorHertz2, tick, start + tick}));
 }
 
-TEST_F(LineEntryTest, theTwoHundredFiftySixthCharacterIsRefusedWithOneBeep) {
+TEST_F(LineEntryTest, TheTwoHundredFiftySixthCharacterIsRefusedWithOneBeep) {
   machine.typeText(std::string(256, 'a') + "\r");
   EXPECT_EQ(readLine(), std::string(255, 'a'));
   EXPECT_EQ(toneHertz(machine), (std::vector<int>{errorHertz1, errorHertz2}));
@@ -194,14 +194,14 @@ TEST_F(LineEntryTest, theTwoHundredFiftySixthCharacterIsRefusedWithOneBeep) {
   EXPECT_EQ(getCursor(), (CursorPosition{4, 16}));
 }
 
-TEST_F(LineEntryTest, aFullLineRefusesAnInsertedCharacter) {
+TEST_F(LineEntryTest, AFullLineRefusesAnInsertedCharacter) {
   play(machine, {type(std::string(255, 'a')), press(scan::left), press(scan::insert), type("b\r")});
   EXPECT_EQ(readLine(), std::string(255, 'a'));
   EXPECT_EQ(toneHertz(machine), (std::vector<int>{errorHertz1, errorHertz2}));
   EXPECT_EQ(screenRow(4), std::string(15, 'a'));
 }
 
-TEST(LineEntry, tabFillsToTheNextMultipleOfEightUnlessTheLineWouldReachItsLimit) {
+TEST(LineEntry, TabFillsToTheNextMultipleOfEightUnlessTheLineWouldReachItsLimit) {
   struct TabCase {
     int typed;  // characters before the Tab, from column 1
     int lengthAfter;
@@ -225,7 +225,7 @@ TEST(LineEntry, tabFillsToTheNextMultipleOfEightUnlessTheLineWouldReachItsLimit)
   }
 }
 
-TEST_F(LineEntryTest, aLineWrappedFromRowTwentyFourIsErasedWithEscWhereItNowStands) {
+TEST_F(LineEntryTest, ALineWrappedFromRowTwentyFourIsErasedWithEscWhereItNowStands) {
   setCursor(24, 1);
   printString("Label");
   setCursor(24, 70);
@@ -238,7 +238,7 @@ TEST_F(LineEntryTest, aLineWrappedFromRowTwentyFourIsErasedWithEscWhereItNowStan
   EXPECT_EQ(machine.scrolledOffRows().size(), 1u);
 }
 
-TEST_F(LineEntryTest, aLineTypedFromRowTwentyFourWrapsAndScrollsRowsOneToTwentyFour) {
+TEST_F(LineEntryTest, ALineTypedFromRowTwentyFourWrapsAndScrollsRowsOneToTwentyFour) {
   setCursor(24, 1);
   printString("Label");
   setCursor(24, 70);
@@ -250,7 +250,7 @@ TEST_F(LineEntryTest, aLineTypedFromRowTwentyFourWrapsAndScrollsRowsOneToTwentyF
   for (int column = 1; column <= screenColumns; ++column) EXPECT_EQ(cellAt(25, column).code, 0);
 }
 
-TEST_F(LineEntryTest, theCursorShowsAsAHalfBlockWhileInsertModeWaits) {
+TEST_F(LineEntryTest, TheCursorShowsAsAHalfBlockWhileInsertModeWaits) {
   play(machine, {type("ab"), press(scan::left), press(scan::insert)});
   EXPECT_THROW(readLine(), ProgramEnd);  // the script runs out: the end of input is a break
   EXPECT_TRUE(machine.shownView().cursorVisible);
@@ -258,7 +258,7 @@ TEST_F(LineEntryTest, theCursorShowsAsAHalfBlockWhileInsertModeWaits) {
   EXPECT_FALSE(textScreen().cursorVisible);
 }
 
-TEST_F(LineEntryTest, theBreakKeySilencesTheBellAtOnceAndIsReportedAtTheNextKeyRead) {
+TEST_F(LineEntryTest, TheBreakKeySilencesTheBellAtOnceAndIsReportedAtTheNextKeyRead) {
   play(machine, {type("a\a"), breakKey(), type("b\r")});
   const int stopsBefore = machine.toneStops();
   EXPECT_THROW(readLine(), ProgramEnd);
@@ -274,7 +274,7 @@ void enterOneLine() {
   readLine();
 }
 
-TEST(LineEntryBreak, theBreakShowsItselfOnTheNextRowAndEndsTheProgramAsFailed) {
+TEST(LineEntryBreak, TheBreakShowsItselfOnTheNextRowAndEndsTheProgramAsFailed) {
   struct BreakCase {
     const char* name;
     std::vector<Key> keys;
@@ -303,7 +303,7 @@ TEST(LineEntryBreak, theBreakShowsItselfOnTheNextRowAndEndsTheProgramAsFailed) {
 
 // Any mixture of keys: never more than 255 characters, the cursor always on the screen, row 25
 // never written, and every line handed over in overwrite mode.
-TEST_F(LineEntryTest, anySequenceOfKeysKeepsTheLineAndTheCursorInBounds) {
+TEST_F(LineEntryTest, AnySequenceOfKeysKeepsTheLineAndTheCursorInBounds) {
   std::mt19937 random(7321);
   const auto pick = [&random](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(random);

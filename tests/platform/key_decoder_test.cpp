@@ -208,7 +208,7 @@ const std::vector<TerminalGroup> terminalGroups = {
                                                 {"\x7f", backspaceKey}})},
 };
 
-TEST(KeyDecoder, turnsTheKeysOfEveryCommonTerminalIntoTheirPcKeys) {
+TEST(KeyDecoder, TurnsTheKeysOfEveryCommonTerminalIntoTheirPcKeys) {
   for (const TerminalGroup& group : terminalGroups) {
     for (const auto& [bytes, key] : group.keys) {
       const DecodedKey decoded = decodeKey(bytesOf(bytes + "a"), 0ms, {});
@@ -220,7 +220,7 @@ TEST(KeyDecoder, turnsTheKeysOfEveryCommonTerminalIntoTheirPcKeys) {
   }
 }
 
-TEST(KeyDecoder, turnsEachTerminalSequenceIntoItsPcKey) {
+TEST(KeyDecoder, TurnsEachTerminalSequenceIntoItsPcKey) {
   for (const KeyCase& row : terminalKeys) {
     const DecodedKey decoded = decodeKey(bytesOf(row.bytes), 0ms, {});
     EXPECT_EQ(decoded.used, row.bytes.size()) << row.what;
@@ -229,7 +229,7 @@ TEST(KeyDecoder, turnsEachTerminalSequenceIntoItsPcKey) {
   }
 }
 
-TEST(KeyDecoder, waitsForTheRestOfAKeyArrivingByteByByte) {
+TEST(KeyDecoder, WaitsForTheRestOfAKeyArrivingByteByByte) {
   for (const KeyCase& row : terminalKeys) {
     if (row.bytes.size() < 2) continue;
     for (std::size_t part = 1; part < row.bytes.size(); ++part) {
@@ -245,7 +245,7 @@ struct WrongCase {
   std::size_t used;  // the whole of the broken or unknown key, nothing after it
 };
 
-TEST(KeyDecoder, consumesUnknownAndMalformedKeysWholeAsAKeyThatBeeps) {
+TEST(KeyDecoder, ConsumesUnknownAndMalformedKeysWholeAsAKeyThatBeeps) {
   const std::vector<WrongCase> wrong = {
       {"unknown CSI final", "\x1b[1;5Xa", 6},
       {"unknown tilde number", "\x1b[99~a", 5},
@@ -281,7 +281,7 @@ TEST(KeyDecoder, consumesUnknownAndMalformedKeysWholeAsAKeyThatBeeps) {
 // What terminals say of themselves: answers to the program's questions (also one that comes
 // after the program has stopped waiting for it), mouse and focus reports, the marks around a
 // paste, strings, and sequences too long for a key. Each is consumed whole and is no key.
-TEST(KeyDecoder, takesEveryTerminalReportWholeAsNoKey) {
+TEST(KeyDecoder, TakesEveryTerminalReportWholeAsNoKey) {
   const std::vector<std::pair<const char*, std::string>> reports = {
       {"device attributes", "\x1b[?62;22c"},
       {"secondary device attributes", "\x1b[>41;379;0c"},
@@ -321,7 +321,7 @@ TEST(KeyDecoder, takesEveryTerminalReportWholeAsNoKey) {
   }
 }
 
-TEST(KeyDecoder, breaksAReportOffAtAControlByteSoThatTheByteIsAKeyAgain) {
+TEST(KeyDecoder, BreaksAReportOffAtAControlByteSoThatTheByteIsAKeyAgain) {
   const std::vector<std::pair<std::string, std::size_t>> rows = {
       {"\x1b]11;rgb:00\x03", 11},
       {"\x1bP1$r2\x03", 6},
@@ -342,7 +342,7 @@ TEST(KeyDecoder, breaksAReportOffAtAControlByteSoThatTheByteIsAKeyAgain) {
   }
 }
 
-TEST(KeyDecoder, dropsTheRestOfAReportTooLongToHoldAsItArrives) {
+TEST(KeyDecoder, DropsTheRestOfAReportTooLongToHoldAsItArrives) {
   struct Row {
     ReportRest rest;
     std::string bytes;
@@ -365,7 +365,7 @@ TEST(KeyDecoder, dropsTheRestOfAReportTooLongToHoldAsItArrives) {
   }
 }
 
-TEST(KeyDecoder, tellsALoneEscFromASequenceByTheQuietAfterIt) {
+TEST(KeyDecoder, TellsALoneEscFromASequenceByTheQuietAfterIt) {
   struct Row {
     std::string bytes;
     Duration quiet;
@@ -397,7 +397,7 @@ TEST(KeyDecoder, tellsALoneEscFromASequenceByTheQuietAfterIt) {
   }
 }
 
-TEST(KeyDecoder, endsALineAtLfAndCrLfOnlyForKeysFromAPipe) {
+TEST(KeyDecoder, EndsALineAtLfAndCrLfOnlyForKeysFromAPipe) {
   const KeyDecoderOptions pipe{KeyEncoding::utf8, true};
   struct Row {
     std::string bytes;
@@ -417,7 +417,7 @@ TEST(KeyDecoder, endsALineAtLfAndCrLfOnlyForKeysFromAPipe) {
   }
 }
 
-TEST(KeyDecoder, takesBytesAsTheirCodesWhereTheTerminalSpeaksCodePage437) {
+TEST(KeyDecoder, TakesBytesAsTheirCodesWhereTheTerminalSpeaksCodePage437) {
   const KeyDecoderOptions cp437{KeyEncoding::cp437, false};
   EXPECT_EQ(decodeKey(bytesOf("\x82"), 0ms, cp437).key, (KeyPress{130, scan::none}));
   EXPECT_EQ(decodeKey(bytesOf("\xc9"), 0ms, cp437).key, (KeyPress{201, scan::none}));

@@ -65,7 +65,7 @@ struct StreamCase {
   bool begun;
 };
 
-TEST(KeyStream, decodesKeysAsTheirBytesArriveAndTheInputFallsQuiet) {
+TEST(KeyStream, DecodesKeysAsTheirBytesArriveAndTheInputFallsQuiet) {
   const KeyPress up{0, scan::up};
   const KeyPress keyA{'a', scanCodeOfCharacter('a')};
   const KeyPress altA{0, scanCodeOfCharacter('a')};
@@ -141,7 +141,7 @@ TEST(KeyStream, decodesKeysAsTheirBytesArriveAndTheInputFallsQuiet) {
   }
 }
 
-TEST(KeyStream, holdsTypedKeysAsTheKeyboardBufferDoesAndSeesTheBreakAtOnce) {
+TEST(KeyStream, HoldsTypedKeysAsTheKeyboardBufferDoesAndSeesTheBreakAtOnce) {
   const KeyPress keyA{'a', scanCodeOfCharacter('a')};
   const KeyPress ctrlC{3, scanCodeOfCharacter('c')};
   const std::string paste(10'000, 'a');
@@ -164,7 +164,7 @@ TEST(KeyStream, holdsTypedKeysAsTheKeyboardBufferDoesAndSeesTheBreakAtOnce) {
   EXPECT_FALSE(script.breakArrived);
 }
 
-TEST(KeyStream, seesTheBreakInsideAReportAndBehindAnEscape) {
+TEST(KeyStream, SeesTheBreakInsideAReportAndBehindAnEscape) {
   for (const std::string& bytes : {std::string("\x1b]11;rgb:00\x03"), std::string("\x1b\x03"),
                                    "\x1b[" + std::string(40, '1') + "\x03"}) {
     const Decoded decoded = decodeReads({{bytes}}, false, KeySource::keyboard);

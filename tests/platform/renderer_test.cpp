@@ -51,7 +51,7 @@ struct Drawn {
   }
 };
 
-TEST(Renderer, sendsOnlyWhatChanged) {
+TEST(Renderer, SendsOnlyWhatChanged) {
   struct Row {
     const char* what;
     int row, column;
@@ -82,7 +82,7 @@ TEST(Renderer, sendsOnlyWhatChanged) {
   }
 }
 
-TEST(Renderer, reordersThePcPaletteIntoAnsiColours) {
+TEST(Renderer, ReordersThePcPaletteIntoAnsiColours) {
   struct Row {
     std::uint8_t attribute;
     std::string sgr;
@@ -125,7 +125,7 @@ std::string controlsLeaked(const std::string& bytes) {
   return leaked;
 }
 
-TEST(Renderer, neverSendsACellAsAControl) {
+TEST(Renderer, NeverSendsACellAsAControl) {
   Screen screen;
   for (int code = 0; code < 256; ++code) {
     screen.cells[static_cast<std::size_t>(code)] = {static_cast<std::uint8_t>(code), 2};
@@ -141,7 +141,7 @@ TEST(Renderer, neverSendsACellAsAControl) {
   }
 }
 
-TEST(Renderer, sendsNoColourWhenAskedNotTo) {
+TEST(Renderer, SendsNoColourWhenAskedNotTo) {
   Screen screen;
   screen.put(3, 3, "Hi", 0x1E);
   TerminalShadow shown;
@@ -150,7 +150,7 @@ TEST(Renderer, sendsNoColourWhenAskedNotTo) {
   EXPECT_EQ(bytes.find('m'), std::string::npos);
 }
 
-TEST(Renderer, leavesTheCursorBelowTheLastRowThatShowsSomething) {
+TEST(Renderer, LeavesTheCursorBelowTheLastRowThatShowsSomething) {
   Screen screen;
   screen.put(12, 1, "last words");
   TerminalShadow shown;

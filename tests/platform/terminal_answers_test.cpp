@@ -23,7 +23,7 @@ std::string otherOf(const AnswersRead& answers) {
 
 constexpr std::string_view da = "\x1b[?62;22c";  // a VT220-like device-attributes answer
 
-TEST(TerminalAnswers, learnsEachSettingFromItsAnswer) {
+TEST(TerminalAnswers, LearnsEachSettingFromItsAnswer) {
   struct Row {
     const char* what;
     std::string answers;
@@ -70,7 +70,7 @@ TEST(TerminalAnswers, learnsEachSettingFromItsAnswer) {
   }
 }
 
-TEST(TerminalAnswers, handsOnTheKeysTypedAmongTheAnswers) {
+TEST(TerminalAnswers, HandsOnTheKeysTypedAmongTheAnswers) {
   struct Row {
     const char* what;
     std::string bytes;
@@ -91,7 +91,7 @@ TEST(TerminalAnswers, handsOnTheKeysTypedAmongTheAnswers) {
   }
 }
 
-TEST(TerminalAnswers, waitsForAnAnswerBegunUntilTheExchangeIsOver) {
+TEST(TerminalAnswers, WaitsForAnAnswerBegunUntilTheExchangeIsOver) {
   const std::string begun = "5\x1b[?7;2$y\x1bP1$r6";
   const AnswersRead waiting = read(begun);
   EXPECT_FALSE(waiting.complete);
@@ -107,14 +107,14 @@ TEST(TerminalAnswers, waitsForAnAnswerBegunUntilTheExchangeIsOver) {
   EXPECT_EQ(otherOf(read("\x1b", true)), "\x1b");
 }
 
-TEST(TerminalAnswers, takesNoEndlessStringForAnAnswer) {
+TEST(TerminalAnswers, TakesNoEndlessStringForAnAnswer) {
   const std::string endless = "\x1bP1$r" + std::string(200, 'x');
   const AnswersRead answers = read(endless);
   EXPECT_EQ(answers.used, endless.size());
   EXPECT_EQ(otherOf(answers), endless);
 }
 
-TEST(TerminalAnswers, asksEverySettingItLearnsAndTheAttributesLast) {
+TEST(TerminalAnswers, AsksEverySettingItLearnsAndTheAttributesLast) {
   const std::string questions = questionsToAsk();
   for (const std::string_view question : {"\x1bP$q q\x1b\\", "\x1b[?7$p", "\x1b[?6$p", "\x1b[4$p",
                                           "\x1b[?1000$p", "\x1b[?1$p", "\x1b[?66$p"}) {
@@ -123,7 +123,7 @@ TEST(TerminalAnswers, asksEverySettingItLearnsAndTheAttributesLast) {
   EXPECT_TRUE(questions.ends_with("\x1b[c"));
 }
 
-TEST(TerminalAnswers, putsBackWhatWasFoundAndTheDefaultsElse) {
+TEST(TerminalAnswers, PutsBackWhatWasFoundAndTheDefaultsElse) {
   struct Row {
     const char* what;
     FoundSettings found;
@@ -172,7 +172,7 @@ TEST(TerminalAnswers, putsBackWhatWasFoundAndTheDefaultsElse) {
   }
 }
 
-TEST(TerminalAnswers, startsCleanWhateverAnEarlierProgramLeft) {
+TEST(TerminalAnswers, StartsCleanWhateverAnEarlierProgramLeft) {
   TerminalShadow shown;
   std::string bytes;
   appendTakeOver(bytes, shown);

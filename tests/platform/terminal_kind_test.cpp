@@ -25,7 +25,7 @@ std::optional<TerminfoEntry> fakeDatabase(const char* term) {
   return std::nullopt;
 }
 
-TEST(TerminalKind, followsTheTerminfoEntry) {
+TEST(TerminalKind, FollowsTheTerminfoEntry) {
   struct Row {
     const char* term;
     bool draws, colours, cursorShapes;
@@ -48,7 +48,7 @@ TEST(TerminalKind, followsTheTerminfoEntry) {
   EXPECT_TRUE(unset.draws && unset.colours && unset.cursorShapes);
 }
 
-TEST(TerminalKind, readsTheSystemsDatabase) {
+TEST(TerminalKind, ReadsTheSystemsDatabase) {
   const std::optional<TerminfoEntry> dumb = lookUpTerminfo("dumb");
   const std::optional<TerminfoEntry> xterm = lookUpTerminfo("xterm-256color");
   if (!dumb || !xterm) GTEST_SKIP() << "no terminfo database with dumb and xterm-256color";
@@ -59,7 +59,7 @@ TEST(TerminalKind, readsTheSystemsDatabase) {
   EXPECT_FALSE(lookUpTerminfo("no-such-terminal-here").has_value());
 }
 
-TEST(TerminalKind, takesNoPipeForTheLinuxConsole) {
+TEST(TerminalKind, TakesNoPipeForTheLinuxConsole) {
   std::array<int, 2> ends{};
   ASSERT_EQ(pipe(ends.data()), 0);
   EXPECT_FALSE(isLinuxConsole(ends[0]));
@@ -68,7 +68,7 @@ TEST(TerminalKind, takesNoPipeForTheLinuxConsole) {
   close(ends[1]);
 }
 
-TEST(TerminalModes, processesTheOutputAsRawOnlyWhereItDraws) {
+TEST(TerminalModes, ProcessesTheOutputAsRawOnlyWhereItDraws) {
   termios found{};
   found.c_oflag = OPOST | ONLCR;
   found.c_lflag = ICANON | ECHO | ISIG;

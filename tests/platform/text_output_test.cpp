@@ -19,7 +19,7 @@ std::vector<Cell> cellsOf(const std::vector<std::string>& rows, int width) {
   return cells;
 }
 
-TEST(TextOutput, writesTheRowsDownToTheLastThatIsNotBlankWithoutTrailingBlanks) {
+TEST(TextOutput, WritesTheRowsDownToTheLastThatIsNotBlankWithoutTrailingBlanks) {
   const std::vector<std::string> rows = {"\xc9\xcd\xbb",
                                          "\xba"
                                          "a \x0f  ",
@@ -46,7 +46,7 @@ TEST(TextOutput, writesTheRowsDownToTheLastThatIsNotBlankWithoutTrailingBlanks) 
   }
 }
 
-TEST(Glyphs, choosesTheGlyphsByTheLocalesCharacterSet) {
+TEST(Glyphs, ChoosesTheGlyphsByTheLocalesCharacterSet) {
   struct Row {
     const char* codeset;
     GlyphSet glyphs;
@@ -63,7 +63,7 @@ TEST(Glyphs, choosesTheGlyphsByTheLocalesCharacterSet) {
   for (const Row& row : rows) EXPECT_EQ(glyphSetOfCodeset(row.codeset), row.glyphs) << row.codeset;
 }
 
-TEST(Glyphs, takesTheLocaleNameAsTheCLibraryWouldPickIt) {
+TEST(Glyphs, TakesTheLocaleNameAsTheCLibraryWouldPickIt) {
   struct Row {
     LocaleVariables variables;
     std::string_view name;
@@ -78,7 +78,7 @@ TEST(Glyphs, takesTheLocaleNameAsTheCLibraryWouldPickIt) {
   for (const Row& row : rows) EXPECT_EQ(localeNameInForce(row.variables), row.name) << row.name;
 }
 
-TEST(Glyphs, knowsTheGlyphsFromTheLocaleNameWhereItSaysTheCharacterSet) {
+TEST(Glyphs, KnowsTheGlyphsFromTheLocaleNameWhereItSaysTheCharacterSet) {
   struct Row {
     std::string_view name;
     std::optional<GlyphSet> glyphs;  // nullopt: the installed locale is asked
