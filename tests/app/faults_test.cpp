@@ -1,5 +1,7 @@
 // The ends of a run that go wrong: the arithmetic's fault report below the input rows, the
-// address each place of failure prints, and the ending status.
+// address each place of failure prints, and the ending status. The same tests run once more on
+// a converter built from its sources shifted one line down (shifted_faults_test), since no
+// address may depend on where code stands in a file.
 #include <map>
 #include <string>
 
