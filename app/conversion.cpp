@@ -56,15 +56,15 @@ namespace {
 // replies and the computation.
 enum class Form {
   blank,
-  heading,      // sun marker, the kind's heading, sun marker at the column
-  values,       // both values asked on one row: the second's label at the column, the
-                // first's at the second column
-  blankBefore,  // the kind's extra blank row, where it comes before the computation
-  computation,  // no row of its own: the decibels computed between the rows around it
-  blankAfter,   // the kind's extra blank row, where it comes after the computation
-  result,       // the result sentence at the column
-  bottomBorder,
-  pause,  // the prompt in column 1, the line ended after Enter
+  heading,       // sun marker, the kind's heading, sun marker at the column
+  values,        // both values asked on one row: the second's label at the column, the
+                 // first's at the second column
+  blankBefore,   // the kind's extra blank row, where it comes before the computation
+  computation,   // no row of its own: the decibels computed between the rows around it
+  blankAfter,    // the kind's extra blank row, where it comes after the computation
+  result,        // the result sentence at the column
+  bottomBorder,  // the frame's lower edge
+  pause,         // the prompt in column 1, the line ended after Enter
 };
 
 struct ConversionRow {

@@ -41,8 +41,8 @@ struct ConversionKind {
 extern const std::array<ConversionKind, 3> conversionKinds;
 
 // The decibels of second over first, rounded to hundredths, step by step as the result row
-// shows them. Faults as the conversion does ("Division by zero", "Illegal function call",
-// "Overflow").
+// shows them. Faults as the conversion does (divisionByZero, illegalFunctionCall,
+// overflowError).
 Single conversionDecibels(const ConversionKind& kind, Single second, Single first);
 
 // Draws from the row below the menu's separator down to the result pause and returns after
