@@ -19,7 +19,7 @@ struct BufferCase {
   std::string taken;
 };
 
-TEST(KeyboardBuffer, holdsKeysUpToItsCapacityAndHandsOutTheBreakFirst) {
+TEST(KeyboardBuffer, HoldsKeysUpToItsCapacityAndHandsOutTheBreakFirst) {
   const std::vector<BufferCase> cases = {
       {"keys in their order", true, "abc", "abc."},
       {"a break wins over the keys waiting, which stay", true, "ab!c", "!abc."},
