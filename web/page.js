@@ -1,5 +1,6 @@
 // The page's side of gainwise's web machine: the PC's screen as 25 rows of 80 cells of text,
-// its cursor, its speaker through Web Audio, and the end of a run with the offer to start
+// its cursor, its speaker through Web Audio, the keys (a physical keyboard's, a touch
+// keyboard's, the page's own key row, a paste), and the end of a run with the offer to start
 // again. The program itself runs in the WebAssembly module that gainwise.js loads.
 "use strict";
 
@@ -7,9 +8,14 @@
   const rows = 25;
   const columns = 80;
   const screen = document.getElementById("screen");
+  const typing = document.getElementById("typing");
+  const message = document.getElementById("message");
+  const keyRow = document.getElementById("keys");
   const end = document.getElementById("end");
   const endStatus = document.getElementById("end-status");
   const again = document.getElementById("again");
+  const fullscreen = document.getElementById("fullscreen");
+  const spoken = document.getElementById("spoken");
 
   // --- The screen ---
   const rowElements = [];
@@ -32,6 +38,7 @@
   const attributeOf = (cell) => cell >>> 24;
   const colourClasses = (attribute) =>
     `f${attribute & 15} b${(attribute >> 4) & 7}${attribute & 128 ? " blink" : ""}`;
+  const textOf = (cells) => String.fromCodePoint(...Array.from(cells, (cell) => cell & 0xffffff));
 
   // One span for each run of cells in the same colours, so a row reads (and copies) as text.
   function drawRow(element, cells) {
@@ -43,8 +50,7 @@
       while (last < cells.length && attributeOf(cells[last]) === attribute) ++last;
       const span = document.createElement("span");
       span.className = colourClasses(attribute);
-      span.textContent = String.fromCodePoint(
-          ...Array.from(cells.subarray(first, last), (cell) => cell & 0xffffff));
+      span.textContent = textOf(cells.subarray(first, last));
       spans.push(span);
       first = last;
     }
@@ -58,7 +64,9 @@
 
   // The cursor covers the cell from its top scan line to the last of the cell's 8: the two
   // bottom lines in overwrite mode, the lower half in insert mode.
+  let cursorRow = 0;
   function placeCursor(cells, row, column, visible, topLine) {
+    cursorRow = visible ? row : 0;
     cursor.hidden = !visible;
     if (!visible) return;
     const attribute = attributeOf(cells[(row - 1) * columns + (column - 1)]);
@@ -84,16 +92,78 @@
     placeCursor(cells, row, column, visible, topLine);
   }
 
-  // --- The speaker: a square wave; browsers let a page sound only after a key press ---
+  // --- What a screen reader hears: each new row, as words without the frame ---
+  // Box drawing, blocks and the heading markers are the frame's; what is left is read.
+  const spokenText = (text) =>
+    text.replace(/[\u2500-\u259f\u263c]/g, " ").replace(/\s+/g, " ").trim();
+  const heardRows = new Array(rows).fill("");
+  let lastWaitRow = 0;
+  // When the program waits for a key: the rows that changed since they were last read. A reply
+  // being typed (only the cursor's row changed, as at the last wait) is left to the reader's
+  // own echo of the keys, and read with the rows that follow it.
+  function announceNewRows() {
+    const changed = [];
+    for (let r = 0; r < rows; ++r) {
+      const text = shownRows[r] === null ? "" : spokenText(textOf(shownRows[r]));
+      if (text !== heardRows[r]) changed.push(r);
+    }
+    const typingReply = changed.length === 1 && changed[0] + 1 === cursorRow &&
+                        cursorRow === lastWaitRow;
+    lastWaitRow = cursorRow;
+    if (changed.length === 0 || typingReply) return;
+    const news = [];
+    for (const r of changed) {
+      heardRows[r] = shownRows[r] === null ? "" : spokenText(textOf(shownRows[r]));
+      if (heardRows[r] !== "") news.push(heardRows[r]);
+    }
+    if (news.length > 0) spoken.textContent = news.join("\n");
+  }
+
+  // --- The size: every cell a whole number of device pixels high, so frame lines join ---
+  const cellHeightEm = 2384 / 2048;
+  const screenWidthEm = (80 * 1233) / 2048;
+  const readableFont = 7;  // CSS pixels at the browser's default text size; narrower pans
+  let zoom = 1;  // the browser's zoom since the page was opened
+  let lastWindow = { width: innerWidth, height: innerHeight, ratio: devicePixelRatio };
+  function fitScreen() {
+    // Zooming changes the pixel ratio and keeps the window's device pixels; moving to another
+    // display keeps its CSS pixels. Only a zoom makes the screen larger than the window.
+    const ratio = devicePixelRatio;
+    if (ratio !== lastWindow.ratio &&
+        Math.abs(innerWidth * ratio - lastWindow.width * lastWindow.ratio) < 0.02 * innerWidth * ratio) {
+      zoom *= ratio / lastWindow.ratio;
+    }
+    lastWindow = { width: innerWidth, height: innerHeight, ratio };
+    // The user's text size scales the screen as it scales text.
+    const textScale = parseFloat(getComputedStyle(document.documentElement).fontSize) / 16;
+    const page = document.getElementById("page");
+    const style = getComputedStyle(page);
+    const bar = document.getElementById("bar").getBoundingClientRect();
+    const sideways = style.flexDirection === "row";
+    const gap = parseFloat(style.gap) || 0;
+    const width = page.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) -
+                  (sideways ? bar.width + gap : 0);
+    const height = innerHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom) -
+                   (sideways ? 0 : bar.height + gap);
+    const fits = Math.min(width / screenWidthEm, height / (rows * cellHeightEm));
+    const font = Math.max(fits * zoom * Math.max(1, textScale), readableFont * textScale);
+    const cell = Math.max(1, Math.floor(font * cellHeightEm * ratio)) / ratio;
+    screen.style.setProperty("--font", `${cell / cellHeightEm}px`);
+    screen.style.setProperty("--cell", `${cell}px`);
+  }
+  addEventListener("resize", fitScreen);
+
+  // --- The speaker: square waves on the audio clock, each after the one before has ended ---
+  // Browsers let a page sound only after a key press.
   const speaker = {
     context: null,
-    sound: null,
+    sounding: [],
+    free: 0,  // when on the audio clock the last tone scheduled ends
     wake() {
       if (this.context === null) this.context = new AudioContext();
       if (this.context.state === "suspended") this.context.resume();
     },
     start(hertz, seconds) {
-      this.stop();
       if (this.context === null) return;
       const oscillator = this.context.createOscillator();
       oscillator.type = "square";
@@ -101,59 +171,289 @@
       const volume = this.context.createGain();
       volume.gain.value = 0.15;
       oscillator.connect(volume).connect(this.context.destination);
-      const now = this.context.currentTime;
-      oscillator.start(now);
-      oscillator.stop(now + seconds);
+      // The program starts a tone once the last has ended by its own clock; the audio clock
+      // may lag it a little, so the tone waits there for its turn rather than cut the last.
+      const at = Math.max(this.context.currentTime, this.free);
+      oscillator.start(at);
+      oscillator.stop(at + seconds);
+      this.free = at + seconds;
       oscillator.onended = () => {
-        if (this.sound === oscillator) this.sound = null;
+        this.sounding = this.sounding.filter((sound) => sound !== oscillator);
       };
-      this.sound = oscillator;
+      this.sounding.push(oscillator);
     },
+    // The break and the end: silence at once, with any tone still waiting for its turn.
     stop() {
-      if (this.sound === null) return;
-      this.sound.stop();
-      this.sound = null;
+      for (const sound of this.sounding) sound.stop();
+      this.sounding = [];
+      this.free = 0;
     },
   };
   // Ahead of the program's own listener, so the key that starts a tone can already sound it.
-  window.addEventListener("keydown", () => speaker.wake(), { capture: true });
+  addEventListener("keydown", () => speaker.wake(), { capture: true });
+
+  // --- Keys that come as text, and the page's own keys ---
+  let typeCharacter = null;  // the running machine's, between its start and its end
+  function typeText(text, pasted) {
+    if (typeCharacter === null || !text) return;
+    for (const character of text.replace(/\r\n?/g, "\n")) {
+      typeCharacter(character.codePointAt(0), pasted);
+    }
+  }
+  // The key row's keys go the way of a physical key's, as the same key events.
+  function pressKey(key, ctrl) {
+    dispatchEvent(new KeyboardEvent("keydown", { key, code: key, ctrlKey: ctrl, bubbles: true,
+                                                 cancelable: true }));
+  }
+  for (const button of keyRow.querySelectorAll("button")) {
+    // A tap keeps the focus (and the touch keyboard) where it is.
+    button.addEventListener("pointerdown", (event) => event.preventDefault());
+    button.addEventListener("click", () => pressKey(button.dataset.key, "ctrl" in button.dataset));
+  }
+
+  // A touch keyboard sends text (and Enter, Backspace and Delete) as input to the text area;
+  // each piece becomes the PC's keys. Text being composed arrives when it is done.
+  let composing = false;
+  typing.addEventListener("beforeinput", (event) => {
+    if (event.isComposing || event.inputType === "insertCompositionText") return;
+    event.preventDefault();
+    const data = event.data ?? event.dataTransfer?.getData("text/plain") ?? "";
+    switch (event.inputType) {
+      case "insertLineBreak":
+      case "insertParagraph":
+        pressKey("Enter", false);
+        break;
+      case "deleteContentBackward":
+        pressKey("Backspace", false);
+        break;
+      case "deleteContentForward":
+        pressKey("Delete", false);
+        break;
+      case "insertFromPaste":
+      case "insertFromDrop":
+        typeText(data, true);
+        break;
+      default:
+        if (event.inputType.startsWith("insert")) typeText(data, false);
+    }
+  });
+  typing.addEventListener("compositionstart", () => { composing = true; });
+  typing.addEventListener("compositionend", (event) => {
+    composing = false;
+    typing.value = "";
+    typeText(event.data, false);
+  });
+  // Where a browser would not let the text be taken before it lands: taken after.
+  typing.addEventListener("input", () => {
+    if (composing || typing.value === "") return;
+    const text = typing.value;
+    typing.value = "";
+    typeText(text, false);
+  });
+  // A paste anywhere on the page is typed in, at the program's pace.
+  document.addEventListener("paste", (event) => {
+    event.preventDefault();
+    typeText(event.clipboardData?.getData("text/plain"), true);
+  });
+  // A tap or a click on the screen gives the text area the focus (and opens a touch
+  // keyboard), unless it ends a selection of the screen's text; the right button brings the
+  // text area under the pointer, so the browser's menu offers Paste.
+  screen.addEventListener("click", () => {
+    if (String(getSelection()) === "") typing.focus({ preventScroll: true });
+  });
+  screen.addEventListener("pointerdown", (event) => {
+    if (event.button !== 2 || event.pointerType !== "mouse") return;
+    const box = screen.getBoundingClientRect();
+    typing.style.left = `${event.clientX - box.left - 8}px`;
+    typing.style.top = `${event.clientY - box.top - 8}px`;
+    typing.style.width = typing.style.height = "16px";
+    typing.focus({ preventScroll: true });
+    setTimeout(() => typing.removeAttribute("style"), 0);
+  });
+
+  // --- The end, and keys held across it ---
+  // Only a press that begins after the end starts again: the repeats of a key held down
+  // through it, and the key's own release, do not.
+  const keysDown = new Set();
+  let keysDownAtEnd = new Set();
+  addEventListener("keydown", (event) => {
+    if (!end.hidden && (event.repeat || keysDownAtEnd.has(event.code))) event.preventDefault();
+    keysDown.add(event.code);
+  }, { capture: true });
+  addEventListener("keyup", (event) => {
+    if (!end.hidden && keysDownAtEnd.has(event.code)) event.preventDefault();
+    keysDown.delete(event.code);
+    keysDownAtEnd.delete(event.code);
+  }, { capture: true });
+
+  function showEnd(text) {
+    endStatus.textContent = text;
+    keysDownAtEnd = new Set(keysDown);
+    keyRow.hidden = true;
+    end.hidden = false;
+    again.focus();
+  }
 
   // --- One run of the program ---
   const page = {
     draw,
     waiting(waiting) {
       screen.dataset.state = waiting ? "waiting" : "running";
+      if (waiting) announceNewRows();
     },
     startTone: (hertz, seconds) => speaker.start(hertz, seconds),
     stopTone: () => speaker.stop(),
+    typing(type) {
+      typeCharacter = type;
+    },
     ended(status) {
+      typeCharacter = null;
       screen.dataset.state = "ended";
       screen.dataset.status = String(status);
-      endStatus.textContent = status === 0
+      showEnd(status === 0
           ? "The program has ended normally (status 0)."
-          : `The program has ended after a run-time error or the break key (status ${status}).`;
-      end.hidden = false;
-      again.focus();
+          : `The program has ended after a run-time error or the break key (status ${status}).`);
     },
   };
 
-  function start() {
+  // --- Loading, and what to say when the program cannot start ---
+  class Failure extends Error {}
+  const folderCommand = "python3 -m http.server --directory FOLDER 8000";
+  const failures = {
+    file: () => [
+      "This page was opened as a file. Browsers run its program only when a web server sends " +
+        "it, so serve the page's folder and open the page from there, for instance:",
+      { code: `${folderCommand}` },
+      "then open http://127.0.0.1:8000/ (FOLDER is the folder that holds index.html).",
+    ],
+    missing: (file) => [
+      `The file ${file} is missing: the server does not have it. Put ${file} back in the ` +
+        "folder beside index.html, then try again.",
+    ],
+    damaged: (file) => [
+      `The file ${file} is damaged or incomplete, so the program cannot start. Try again; if ` +
+        `that does not help, copy ${file} to the server once more.`,
+    ],
+    network: (file) => [
+      `The file ${file} could not be fetched: the connection failed. Check the network, ` +
+        "then try again.",
+    ],
+    server: (file, status) => [
+      `The server answered ${status} when asked for ${file}, so the program cannot start. ` +
+        "Try again later.",
+    ],
+    stopped: () => [
+      "The program stopped unexpectedly. Start it again; if it stops again, reload the page.",
+    ],
+  };
+  const fail = (kind, ...details) => new Failure(kind, { cause: details });
+
+  function showFailure(kind, details) {
+    const paragraphs = failures[kind](...details).map((part) => {
+      const paragraph = document.createElement("p");
+      if (typeof part === "string") {
+        paragraph.textContent = part;
+      } else {
+        const code = document.createElement("code");
+        code.textContent = part.code;
+        paragraph.appendChild(code);
+      }
+      return paragraph;
+    });
+    const retry = document.createElement("button");
+    retry.type = "button";
+    retry.textContent = "Try again";
+    retry.addEventListener("click", () => location.reload());
+    message.setAttribute("role", "alert");
+    message.replaceChildren(...paragraphs, retry);
+    message.hidden = false;
+    screen.dataset.state = "failed";
+    screen.dataset.failure = kind;
+    keyRow.hidden = true;
+  }
+
+  // The program's module, compiled once for every run.
+  let compiled = null;
+  async function compileProgram() {
+    if (compiled !== null) return compiled;
+    if (location.protocol === "file:") throw fail("file");
+    if (typeof createGainwise !== "function") throw fail("missing", "gainwise.js");
+    const file = "gainwise.wasm";
+    let bytes;
+    try {
+      const response = await fetch(file);
+      if (response.status === 404) throw fail("missing", file);
+      if (!response.ok) throw fail("server", file, response.status);
+      bytes = await response.arrayBuffer();
+    } catch (error) {
+      throw error instanceof Failure ? error : fail("network", file);
+    }
+    try {
+      compiled = await WebAssembly.compile(bytes);
+    } catch {
+      throw fail("damaged", file);
+    }
+    return compiled;
+  }
+
+  async function start() {
     end.hidden = true;
+    keyRow.hidden = false;
     screen.dataset.state = "loading";
     delete screen.dataset.status;
-    createGainwise({
-      page,
-      onAbort(what) {
-        screen.dataset.state = "ended";
-        endStatus.textContent = `The program has stopped: ${what}`;
-        end.hidden = false;
-      },
-    });
+    fitScreen();
+    try {
+      const program = await compileProgram();
+      message.hidden = true;
+      await createGainwise({
+        page,
+        instantiateWasm(imports, receive) {
+          // A module that does not fit the gainwise.js beside it is as good as damaged.
+          WebAssembly.instantiate(program, imports)
+              .then((instance) => receive(instance, program))
+              .catch(() => showFailure("damaged", ["gainwise.wasm"]));
+          return {};
+        },
+        onAbort() {
+          typeCharacter = null;
+          screen.dataset.state = "ended";
+          showEnd("The program stopped unexpectedly.");
+        },
+      });
+    } catch (error) {
+      if (error instanceof Failure) {
+        showFailure(error.message, error.cause);
+      } else if (screen.dataset.state === "loading") {
+        showFailure("damaged", ["gainwise.wasm"]);
+      }
+    }
   }
 
   again.addEventListener("click", () => {
     again.blur();
-    start();
+    start().then(() => typing.focus({ preventScroll: true }));
   });
+
+  // --- Full screen, where the browser offers it ---
+  if (document.fullscreenEnabled) {
+    fullscreen.hidden = false;
+    fullscreen.addEventListener("click", () => {
+      if (document.fullscreenElement) {
+        document.exitFullscreen();
+      } else {
+        document.documentElement.requestFullscreen().catch(() => {});
+      }
+    });
+    document.addEventListener("fullscreenchange", () => {
+      fullscreen.textContent = document.fullscreenElement ? "Leave full screen" : "Full screen";
+    });
+  }
+
+  // --- Offline: once visited, the page's folder is kept by its worker ---
+  if ("serviceWorker" in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register("sw.js").catch(() => {});
+  }
+
+  typing.focus({ preventScroll: true });
   start();
 })();

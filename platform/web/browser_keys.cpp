@@ -16,8 +16,9 @@ struct NamedKey {
 };
 
 // The browser's names of the PC's extended keys. The keypad's keys come by these names too
-// while Num Lock is off ("Clear" is its centre key) and as digits while it is on.
-constexpr std::array<NamedKey, 23> extendedKeys{{
+// while Num Lock is off ("Clear" is its centre key) and as digits while it is on. F11 and F12
+// are left to the browser (full screen, its tools).
+constexpr std::array<NamedKey, 21> extendedKeys{{
     {"ArrowUp", ExtendedKey::up},
     {"ArrowDown", ExtendedKey::down},
     {"ArrowRight", ExtendedKey::right},
@@ -39,8 +40,6 @@ constexpr std::array<NamedKey, 23> extendedKeys{{
     {"F8", ExtendedKey::f8},
     {"F9", ExtendedKey::f9},
     {"F10", ExtendedKey::f10},
-    {"F11", ExtendedKey::f11},
-    {"F12", ExtendedKey::f12},
 }};
 
 // One PC key carries one modifier: Ctrl wins over Alt, Alt over Shift.
@@ -79,15 +78,7 @@ KeyAction ctrlCharacter(char32_t character) {
     return pcKey(plainKeyPress(static_cast<std::uint8_t>(character - '@')));
   }
   if (character == '6') return pcKey(plainKeyPress(30));
-  if (character == '-') return pcKey(plainKeyPress(31));
-  return browserOwn;
-}
-
-KeyAction character(char32_t glyph) {
-  if (glyph >= 0x20 && glyph < 0x7F) return pcKey(plainKeyPress(static_cast<std::uint8_t>(glyph)));
-  // A character of code page 437 that no key of the PC's US layout types: its code alone.
-  if (const auto code = unicodeToCp437(glyph)) return pcKey({*code, scan::none});
-  return browserOwn;
+  return browserOwn;  // Ctrl with - stays the browser's zoom; Ctrl with _ is code 31 above
 }
 
 // Enter, Esc, Backspace and Tab: each modifier gives its own key (or none).
@@ -119,6 +110,13 @@ bool isCtrlC(const BrowserKey& key) {
   return key.ctrl && !key.alt && (key.key == "c" || key.key == "C");
 }
 
+// The browser's zoom (Ctrl with -, =, + and 0) and its paste of plain text (Ctrl+Shift+V).
+bool isBrowserShortcut(const BrowserKey& key) {
+  if (!key.ctrl || key.alt) return false;
+  if (key.key == "-" || key.key == "=" || key.key == "+" || key.key == "0") return true;
+  return key.shift && (key.key == "V" || key.key == "v");
+}
+
 // Ctrl with Pause arrives as "Pause", or as "Cancel" where the system renames it.
 bool isCtrlBreak(const BrowserKey& key) {
   return key.ctrl && !key.alt && (key.code == "Pause" || key.key == "Cancel");
@@ -129,7 +127,8 @@ bool isCtrlBreak(const BrowserKey& key) {
 KeyAction pcKeyOf(const BrowserKey& key, bool textSelected) {
   // 1. The break, and the keys the browser and the system keep for themselves.
   if (isCtrlBreak(key) || (isCtrlC(key) && !textSelected)) return {KeyAction::Kind::breakKey, {}};
-  if (key.meta || isCtrlC(key)) return browserOwn;  // Ctrl-C copies the selection
+  // Ctrl-C copies the selection.
+  if (key.meta || isCtrlC(key) || isBrowserShortcut(key)) return browserOwn;
   // 2. The keys with names.
   if (const auto control = controlKey(key)) return *control;
   for (const NamedKey& named : extendedKeys) {
@@ -143,7 +142,18 @@ KeyAction pcKeyOf(const BrowserKey& key, bool textSelected) {
     if (*glyph < 0x20 || *glyph >= 0x7F) return browserOwn;
     return pcKey(altKeyPress(static_cast<std::uint8_t>(*glyph)));
   }
-  return character(*glyph);
+  return pcKey(pcKeyOfCharacter(*glyph));
+}
+
+KeyPress pcKeyOfCharacter(char32_t character) {
+  if (character == '\n') return enterKey;
+  if (character >= 0x20 && character < 0x7F) {
+    return plainKeyPress(static_cast<std::uint8_t>(character));
+  }
+  if (character == '\t') return plainKeyPress('\t');
+  // A character of code page 437 that no key of the PC's US layout types: its code alone.
+  if (const auto code = unicodeToCp437(character)) return {*code, scan::none};
+  return unknownKey;
 }
 
 }  // namespace gainwise::web

@@ -35,4 +35,9 @@ struct KeyAction {
 // textSelected: the reader has selected text on the page, so Ctrl-C copies it.
 KeyAction pcKeyOf(const BrowserKey& key, bool textSelected);
 
+// A character that comes as text rather than as a key (from a touch keyboard or a paste): its
+// PC key. A line end is Enter; a character that code page 437 lacks is a key the PC does not
+// have, which line entry refuses with the error beep.
+KeyPress pcKeyOfCharacter(char32_t character);
+
 }  // namespace gainwise::web

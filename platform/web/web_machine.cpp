@@ -31,6 +31,12 @@ EM_JS(void, stopToneOnPage, (), { Module.page.stopTone(); });
 
 EM_JS(void, endOnPage, (int status), { Module.page.ended(status); });
 
+// The page types text and pastes through the machine while it runs.
+EM_JS(void, offerTyping, (WebMachine* machine), {
+  Module.page.typing(machine === 0 ? null : (character, pasted) =>
+      Module._typeOnMachine(machine, character, pasted));
+});
+
 EM_JS(bool, textIsSelected, (), { return String(window.getSelection()) !== ""; });
 
 // Resolves when a key or a break arrives, or after the time (a negative time: no limit).
@@ -58,11 +64,18 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void* machine) {
 
 }  // namespace
 
+extern "C" EMSCRIPTEN_KEEPALIVE void typeOnMachine(WebMachine* machine, int character,
+                                                   bool pasted) {
+  machine->receiveText(static_cast<char32_t>(character), pasted);
+}
+
 WebMachine::WebMachine() {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &onKeyDown);
+  offerTyping(this);
 }
 
 WebMachine::~WebMachine() {
+  offerTyping(nullptr);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
 }
 
@@ -77,13 +90,28 @@ bool WebMachine::receive(const BrowserKey& key) {
       break;
     case KeyAction::Kind::breakKey:
       if (!keyboard_.latchBreak()) return true;
-      // The break silences the speaker at once, as the PC's own handler did.
+      // The break silences the speaker at once, as the PC's own handler did, and ends a paste.
       stopTone();
+      pasted_.clear();
       break;
   }
+  wake();
+  return true;
+}
+
+void WebMachine::receiveText(char32_t character, bool pasted) {
+  const KeyPress key = pcKeyOfCharacter(character);
+  if (pasted) {
+    pasted_.push_back(key);
+  } else if (!keyboard_.push(key)) {
+    return;  // the buffer is full: lost
+  }
+  wake();
+}
+
+void WebMachine::wake() {
   tellWaiting(false);
   wakeMachine();
-  return true;
 }
 
 void WebMachine::showScreen(const ScreenView& view) {
@@ -99,6 +127,11 @@ void WebMachine::showScreen(const ScreenView& view) {
 KeyOrBreak WebMachine::nextKey() {
   for (;;) {
     if (const std::optional<KeyOrBreak> taken = keyboard_.take()) return *taken;
+    if (!pasted_.empty()) {  // the next pasted key, now that the program asks for one
+      const KeyPress key = pasted_.front();
+      pasted_.pop_front();
+      return {key};
+    }
     tellWaiting(true);
     waitForWake(-1);
   }

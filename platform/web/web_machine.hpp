@@ -4,6 +4,7 @@
 // the page stays alive while the program waits for a key or for a tone to end.
 
 #include <array>
+#include <deque>
 
 #include "platform/keyboard_buffer.hpp"
 #include "platform/platform.hpp"
@@ -29,10 +30,17 @@ class WebMachine final : public Platform {
 
   // A keydown event; true when the page keeps the browser from acting on it.
   bool receive(const BrowserKey& key);
+  // A character that came as text: typed (held in the keyboard buffer like a key), or pasted
+  // (held apart and handed over one key at a time, as the program asks for keys, so that no
+  // pasted key is lost to the buffer's limit).
+  void receiveText(char32_t character, bool pasted);
 
  private:
+  void wake();
+
   // Filled by the page's key events, also while the program is busy.
   KeyboardBuffer keyboard_;
+  std::deque<KeyPress> pasted_;
   // The cells as the page draws them: the attribute in the top byte, the glyph's Unicode value
   // below it.
   std::array<std::uint32_t, screenRows * screenColumns> picture_{};

@@ -30,6 +30,8 @@ const types = {
   ".woff2": "font/woff2",
   ".txt": "text/plain; charset=utf-8",
   ".png": "image/png",
+  ".json": "application/json",
+  ".svg": "image/svg+xml",
 };
 
 // Serves the folder as a static host does over plain HTTP: gzip-compressed where the browser

@@ -44,7 +44,8 @@ TEST(BrowserKeys, EveryKeyOfTheLineEditorAsThePcReportsIt) {
        pc(0x82, scan::none)},              // a layout's own letter, by its code page 437 code
       {"@", "KeyQ", none, pc('@', 0x03)},  // AltGr on Linux: no modifier at all
       {"@", "Digit2", ctrl | alt, pc('@', 0x03)},  // AltGr elsewhere: Ctrl with Alt
-      {"€", "KeyE", ctrl | alt, browser},          // not in the code page
+      {"€", "KeyE", ctrl | alt, pc(0, scan::unknown)},  // not in the code page: refused
+      {"€", "KeyE", none, pc(0, scan::unknown)},
       {"Enter", "Enter", none, pc(13, scan::enter)},
       {"Enter", "NumpadEnter", none, pc(13, scan::enter)},
       {"Enter", "Enter", ctrl, pc(10, scan::enter)},
@@ -72,7 +73,8 @@ TEST(BrowserKeys, EveryKeyOfTheLineEditorAsThePcReportsIt) {
       {"F1", "F1", none, pc(0, scan::f1)},
       {"F10", "F10", none, pc(0, scan::f10)},
       {"F1", "F1", shift, pc(0, 0x54)},
-      {"F12", "F12", none, pc(0, scan::f12)},
+      {"F11", "F11", none, browser},  // full screen
+      {"F12", "F12", shift, browser},  // the browser's tools
       {"a", "KeyA", alt, pc(0, 0x1E)},
       {"Tab", "Tab", ctrl, browser},
       {"1", "Digit1", alt, pc(0, 0x78)},
@@ -83,6 +85,13 @@ TEST(BrowserKeys, EveryKeyOfTheLineEditorAsThePcReportsIt) {
       {"\\", "Backslash", ctrl, pc(28, 0x2B)},
       {"2", "Digit2", ctrl, pc(0, 0x03)},
       {"1", "Digit1", ctrl, browser},  // the PC has no Ctrl-1
+      {"-", "Minus", ctrl, browser},   // the browser's zoom
+      {"=", "Equal", ctrl, browser},
+      {"+", "NumpadAdd", ctrl, browser},
+      {"0", "Digit0", ctrl, browser},
+      {"_", "Minus", ctrl | shift, pc(31, 0x0C)},
+      {"V", "KeyV", ctrl | shift, browser},  // paste as plain text
+      {"v", "KeyV", ctrl, pc(22, 0x2F)},
       {"Pause", "Pause", ctrl, breakKey},
       {"Cancel", "Pause", ctrl, breakKey},
       {"c", "KeyC", ctrl, breakKey},
@@ -104,6 +113,27 @@ TEST(BrowserKeys, CtrlCCopiesASelectionAndCtrlBreakStillBreaks) {
   EXPECT_EQ(actionOf({"C", "KeyC", ctrl | shift, {}}, true), browser);
   EXPECT_EQ(actionOf({"Pause", "Pause", ctrl, {}}, true), breakKey);
   EXPECT_EQ(actionOf({"c", "KeyC", none, {}}, true), pc('c', 0x2E));
+}
+
+TEST(BrowserKeys, TextFromATouchKeyboardOrAPasteAsThePcsKeys) {
+  const struct {
+    char32_t character;
+    KeyPress expected;
+  } cases[] = {
+      {U'7', {'7', 0x08}},
+      {U' ', {' ', 0x39}},
+      {U'\n', {13, scan::enter}},  // a line end is Enter
+      {U'\t', {9, scan::tab}},
+      {U'é', {0x82, scan::none}},
+      {U'▒', {0xB1, scan::none}},
+      {U'€', {0, scan::unknown}},  // not in the code page: refused with the beep
+      {U'\x01', {0, scan::unknown}},
+      {U'\x7F', {0, scan::unknown}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<unsigned>(c.character));
+    EXPECT_EQ(pcKeyOfCharacter(c.character), c.expected);
+  }
 }
 
 }  // namespace
