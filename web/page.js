@@ -64,9 +64,9 @@
 
   // The cursor covers the cell from its top scan line to the last of the cell's 8: the two
   // bottom lines in overwrite mode, the lower half in insert mode.
-  let cursorRow = 0;
+  const cursorPlace = { row: 0, column: 0 };
   function placeCursor(cells, row, column, visible, topLine) {
-    cursorRow = visible ? row : 0;
+    Object.assign(cursorPlace, visible ? { row, column } : { row: 0, column: 0 });
     cursor.hidden = !visible;
     if (!visible) return;
     const attribute = attributeOf(cells[(row - 1) * columns + (column - 1)]);
@@ -97,23 +97,28 @@
   const spokenText = (text) =>
     text.replace(/[\u2500-\u259f\u263c]/g, " ").replace(/\s+/g, " ").trim();
   const heardRows = new Array(rows).fill("");
-  let lastWaitRow = 0;
+  let lastWait = { row: 0, column: 0 };
+  let lastQuestion = { row: 0, column: 0 };
+  const rowText = (r) => (shownRows[r] === null ? "" : textOf(shownRows[r]));
   // When the program waits for a key: the rows that changed since they were last read. A reply
-  // being typed (only the cursor's row changed, as at the last wait) is left to the reader's
-  // own echo of the keys, and read with the rows that follow it.
+  // being typed (only the cursor's row changed, as at the last wait, and no new question "? "
+  // ends where the cursor is) is left to the reader's own echo of the keys, and read once done.
   function announceNewRows() {
     const changed = [];
     for (let r = 0; r < rows; ++r) {
-      const text = shownRows[r] === null ? "" : spokenText(textOf(shownRows[r]));
-      if (text !== heardRows[r]) changed.push(r);
+      if (spokenText(rowText(r)) !== heardRows[r]) changed.push(r);
     }
-    const typingReply = changed.length === 1 && changed[0] + 1 === cursorRow &&
-                        cursorRow === lastWaitRow;
-    lastWaitRow = cursorRow;
+    const at = { row: cursorPlace.row, column: cursorPlace.column };
+    const asks = at.row > 0 && rowText(at.row - 1).slice(0, at.column - 1).endsWith("? ");
+    const newQuestion = asks && (at.row !== lastQuestion.row || at.column !== lastQuestion.column);
+    const typingReply = changed.length === 1 && changed[0] + 1 === at.row &&
+                        at.row === lastWait.row && !newQuestion;
+    lastWait = at;
     if (changed.length === 0 || typingReply) return;
+    if (asks) lastQuestion = at;
     const news = [];
     for (const r of changed) {
-      heardRows[r] = shownRows[r] === null ? "" : spokenText(textOf(shownRows[r]));
+      heardRows[r] = spokenText(rowText(r));
       if (heardRows[r] !== "") news.push(heardRows[r]);
     }
     if (news.length > 0) spoken.textContent = news.join("\n");
@@ -122,7 +127,7 @@
   // --- The size: every cell a whole number of device pixels high, so frame lines join ---
   const cellHeightEm = 2384 / 2048;
   const screenWidthEm = (80 * 1233) / 2048;
-  const readableFont = 7;  // CSS pixels at the browser's default text size; narrower pans
+  const readableCell = 8;  // CSS pixels high at the browser's default text size; narrower pans
   let zoom = 1;  // the browser's zoom since the page was opened
   let lastWindow = { width: innerWidth, height: innerHeight, ratio: devicePixelRatio };
   function fitScreen() {
@@ -146,8 +151,9 @@
     const height = innerHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom) -
                    (sideways ? 0 : bar.height + gap);
     const fits = Math.min(width / screenWidthEm, height / (rows * cellHeightEm));
-    const font = Math.max(fits * zoom * Math.max(1, textScale), readableFont * textScale);
-    const cell = Math.max(1, Math.floor(font * cellHeightEm * ratio)) / ratio;
+    const wanted = fits * zoom * Math.max(1, textScale) * cellHeightEm;
+    const cell = Math.max(Math.floor(wanted * ratio), Math.ceil(readableCell * textScale * ratio)) /
+                 ratio;
     screen.style.setProperty("--font", `${cell / cellHeightEm}px`);
     screen.style.setProperty("--cell", `${cell}px`);
   }
@@ -308,6 +314,7 @@
     },
     ended(status) {
       typeCharacter = null;
+      announceNewRows();  // a fault's report, the last screen
       screen.dataset.state = "ended";
       screen.dataset.status = String(status);
       showEnd(status === 0

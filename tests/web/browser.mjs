@@ -37,11 +37,16 @@ const types = {
 // Serves the folder as a static host does over plain HTTP: gzip-compressed where the browser
 // accepts it (each file compressed once, at its first request; Chromium would take brotli
 // from 127.0.0.1, but not from a host elsewhere without TLS). Answers only for the folder's
-// files.
-export async function serveFolder(folder) {
+// files, less those named in `missing` and with those in `replaced` (name to bytes) changed;
+// both may change while it serves.
+export async function serveFolder(folder, { missing = new Set(), replaced = new Map() } = {}) {
   const compressed = new Map();
   const bodyOf = (file, gzip) => {
     const key = `${gzip} ${file}`;
+    const name = path.basename(file);
+    if (replaced.has(name)) {
+      return gzip ? zlib.gzipSync(replaced.get(name)) : replaced.get(name);
+    }
     if (!compressed.has(key)) {
       const body = readFileSync(file);
       compressed.set(key, gzip ? zlib.gzipSync(body, { level: 9 }) : body);
@@ -51,7 +56,8 @@ export async function serveFolder(folder) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
     const file = path.join(folder, name === "/" ? "index.html" : name);
-    if (!file.startsWith(folder + path.sep) || !existsSync(file) || !statSync(file).isFile()) {
+    if (!file.startsWith(folder + path.sep) || !existsSync(file) || !statSync(file).isFile() ||
+        missing.has(path.basename(file))) {
       response.writeHead(404).end();
       return;
     }
@@ -62,7 +68,13 @@ export async function serveFolder(folder) {
     response.writeHead(200, headers).end(bodyOf(file, gzip));
   });
   await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close() {
+      server.close();
+      server.closeAllConnections();
+    },
+  };
 }
 
 export async function launchBrowser() {
@@ -93,10 +105,15 @@ export async function launchBrowser() {
 }
 
 // Runs in the page before its own scripts: records each oscillator the page starts (its type,
-// frequency, start and length) and each early stop, and whether each key press was kept from
-// the browser.
+// frequency, start and length on the audio clock) and each early stop, whether each key press
+// was kept from the browser, and what the live region said.
 function watchThePage() {
-  const record = { contexts: 0, tones: [], keys: [] };
+  const record = { contexts: 0, tones: [], keys: [], spoken: [] };
+  document.addEventListener("DOMContentLoaded", () => {
+    const region = document.getElementById("spoken");
+    new MutationObserver(() => record.spoken.push(region.textContent))
+        .observe(region, { childList: true, characterData: true, subtree: true });
+  });
   window.gainwiseRecord = record;
   const Original = window.AudioContext;
   window.AudioContext = class extends Original {
@@ -131,8 +148,9 @@ function watchThePage() {
   });
 }
 
-// A fresh page on the program's first screen, with the recorder in it.
-export async function openPage(browser, url, viewport = { width: 1200, height: 800 }) {
+// A fresh page on the program's first screen (unless not settled), with the recorder in it.
+export async function openPage(browser, url, viewport = { width: 1200, height: 800 },
+                               { settled = true } = {}) {
   const page = await browser.newPage();
   const requests = [];
   page.on("request", (request) => requests.push(request.url()));
@@ -140,7 +158,7 @@ export async function openPage(browser, url, viewport = { width: 1200, height: 8
   await page.emulateMediaFeatures([{ name: "prefers-reduced-motion", value: "reduce" }]);
   await page.evaluateOnNewDocument(watchThePage);
   await page.goto(url);
-  await settle(page);
+  if (settled) await settle(page);
   return { page, requests };
 }
 

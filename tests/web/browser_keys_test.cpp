@@ -43,7 +43,7 @@ TEST(BrowserKeys, EveryKeyOfTheLineEditorAsThePcReportsIt) {
       {"é", "KeyE", none,
        pc(0x82, scan::none)},              // a layout's own letter, by its code page 437 code
       {"@", "KeyQ", none, pc('@', 0x03)},  // AltGr on Linux: no modifier at all
-      {"@", "Digit2", ctrl | alt, pc('@', 0x03)},  // AltGr elsewhere: Ctrl with Alt
+      {"@", "Digit2", ctrl | alt, pc('@', 0x03)},       // AltGr elsewhere: Ctrl with Alt
       {"€", "KeyE", ctrl | alt, pc(0, scan::unknown)},  // not in the code page: refused
       {"€", "KeyE", none, pc(0, scan::unknown)},
       {"Enter", "Enter", none, pc(13, scan::enter)},
@@ -73,7 +73,7 @@ TEST(BrowserKeys, EveryKeyOfTheLineEditorAsThePcReportsIt) {
       {"F1", "F1", none, pc(0, scan::f1)},
       {"F10", "F10", none, pc(0, scan::f10)},
       {"F1", "F1", shift, pc(0, 0x54)},
-      {"F11", "F11", none, browser},  // full screen
+      {"F11", "F11", none, browser},   // full screen
       {"F12", "F12", shift, browser},  // the browser's tools
       {"a", "KeyA", alt, pc(0, 0x1E)},
       {"Tab", "Tab", ctrl, browser},
