@@ -9,6 +9,7 @@
   const columns = 80;
   const screen = document.getElementById("screen");
   const typing = document.getElementById("typing");
+  const sign = document.getElementById("sign");
   const message = document.getElementById("message");
   const keyRow = document.getElementById("keys");
   const end = document.getElementById("end");
@@ -371,7 +372,8 @@
     retry.type = "button";
     retry.textContent = "Try again";
     retry.addEventListener("click", () => location.reload());
-    message.setAttribute("role", "alert");
+    sign.hidden = true;
+    screen.hidden = true;
     message.replaceChildren(...paragraphs, retry);
     message.hidden = false;
     screen.dataset.state = "failed";
@@ -411,7 +413,7 @@
     fitScreen();
     try {
       const program = await compileProgram();
-      message.hidden = true;
+      sign.hidden = true;
       await createGainwise({
         page,
         instantiateWasm(imports, receive) {

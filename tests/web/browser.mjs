@@ -163,11 +163,11 @@ export async function openPage(browser, url, viewport = { width: 1200, height: 8
 }
 
 // Waits until the program waits for a key with none left to take, or has ended.
-export async function settle(page) {
+export async function settle(page, timeout = 10_000) {
   await page.waitForFunction(() => {
     const state = document.getElementById("screen").dataset.state;
     return state === "waiting" || state === "ended";
-  }, { timeout: 10_000 });
+  }, { timeout });
 }
 
 // "Control+End": hold the modifiers, press the key, let go.
