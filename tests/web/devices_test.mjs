@@ -133,7 +133,7 @@ test("a phone's key row gives the editing keys, the break and their beeps", asyn
 });
 
 test("a phone fits the screen and its keys, on end and on its side", async () => {
-  for (const [viewport, screenshot] of [[phone, "web-phone-portrait-keys.png"],
+  for (const [viewport, screenshot] of [[phone, null],
                                         [phoneOnItsSide, "web-phone-landscape.png"]]) {
     await onFreshPage(async (page) => {
       await play(page, [{ press: "Enter" }, { press: "Enter" }, { text: "1" }, { press: "Enter" }]);
@@ -155,7 +155,7 @@ test("a phone fits the screen and its keys, on end and on its side", async () =>
       // Whole device pixels high, so that the frame's lines join from row to row.
       const devicePixels = fit.cell * viewport.deviceScaleFactor;
       assert.ok(Math.abs(devicePixels - Math.round(devicePixels)) < 1e-6, `cell ${devicePixels}`);
-      if (screenshotDir && viewport.isLandscape) {
+      if (screenshotDir && screenshot) {
         await page.screenshot({ path: path.join(screenshotDir, screenshot) });
       }
     }, viewport);

@@ -45,10 +45,10 @@ async function load(network) {
   await page.goto(server.url);
   await settle(page, 60_000);
   const times = await page.evaluate(() => {
-    const firstByte = performance.getEntriesByType("navigation")[0].responseStart;
+    const arrived = performance.getEntriesByType("navigation")[0].responseEnd;
     const sign = performance.getEntriesByName("first-contentful-paint")[0].startTime;
     const screen = performance.getEntriesByName("gainwise-first-screen")[0].startTime;
-    return { sign: sign - firstByte, screen };
+    return { sign: sign - arrived, screen };
   });
   await context.close();
   return { times, files: [...files.values()] };
