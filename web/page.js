@@ -130,25 +130,26 @@
   const screenWidthEm = (80 * 1233) / 2048;
   const readableCell = 8;  // CSS pixels high at the browser's default text size; narrower pans
   let zoom = 1;  // the browser's zoom since the page was opened
-  let lastWindow = { width: innerWidth, height: innerHeight, ratio: devicePixelRatio };
+  let lastWindow = { width: innerWidth, ratio: devicePixelRatio };
   function fitScreen() {
     // Zooming changes the pixel ratio and keeps the window's device pixels; moving to another
     // display keeps its CSS pixels. Only a zoom makes the screen larger than the window.
     const ratio = devicePixelRatio;
+    const devicePixels = innerWidth * ratio;
     if (ratio !== lastWindow.ratio &&
-        Math.abs(innerWidth * ratio - lastWindow.width * lastWindow.ratio) < 0.02 * innerWidth * ratio) {
+        Math.abs(devicePixels - lastWindow.width * lastWindow.ratio) < 0.02 * devicePixels) {
       zoom *= ratio / lastWindow.ratio;
     }
-    lastWindow = { width: innerWidth, height: innerHeight, ratio };
+    lastWindow = { width: innerWidth, ratio };
     // The user's text size scales the screen as it scales text.
     const textScale = parseFloat(getComputedStyle(document.documentElement).fontSize) / 16;
-    const page = document.getElementById("page");
-    const style = getComputedStyle(page);
+    const layout = document.getElementById("page");
+    const style = getComputedStyle(layout);
     const bar = document.getElementById("bar").getBoundingClientRect();
     const sideways = style.flexDirection === "row";
     const gap = parseFloat(style.gap) || 0;
-    const width = page.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) -
-                  (sideways ? bar.width + gap : 0);
+    const width = layout.clientWidth - parseFloat(style.paddingLeft) -
+                  parseFloat(style.paddingRight) - (sideways ? bar.width + gap : 0);
     const height = innerHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom) -
                    (sideways ? 0 : bar.height + gap);
     const fits = Math.min(width / screenWidthEm, height / (rows * cellHeightEm));
@@ -275,8 +276,8 @@
     typing.style.top = `${event.clientY - box.top - 8}px`;
     typing.style.width = typing.style.height = "16px";
     typing.focus({ preventScroll: true });
-    setTimeout(() => typing.removeAttribute("style"), 0);
   });
+  typing.addEventListener("contextmenu", () => setTimeout(() => typing.removeAttribute("style")));
 
   // --- The end, and keys held across it ---
   // Only a press that begins after the end starts again: the repeats of a key held down
@@ -331,7 +332,7 @@
     file: () => [
       "This page was opened as a file. Browsers run its program only when a web server sends " +
         "it, so serve the page's folder and open the page from there, for instance:",
-      { code: `${folderCommand}` },
+      { code: folderCommand },
       "then open http://127.0.0.1:8000/ (FOLDER is the folder that holds index.html).",
     ],
     missing: (file) => [
@@ -349,9 +350,6 @@
     server: (file, status) => [
       `The server answered ${status} when asked for ${file}, so the program cannot start. ` +
         "Try again later.",
-    ],
-    stopped: () => [
-      "The program stopped unexpectedly. Start it again; if it stops again, reload the page.",
     ],
   };
   const fail = (kind, ...details) => new Failure(kind, { cause: details });
@@ -426,7 +424,8 @@
         onAbort() {
           typeCharacter = null;
           screen.dataset.state = "ended";
-          showEnd("The program stopped unexpectedly.");
+          showEnd("The program stopped unexpectedly. Start it again; if it stops again, " +
+                  "reload the page.");
         },
       });
     } catch (error) {

@@ -82,7 +82,7 @@ const paste = (page, text) => page.evaluate((text) => {
       new ClipboardEvent("paste", { clipboardData, bubbles: true, cancelable: true }));
 }, text);
 
-test("a phone: a tap opens the keyboard, and a whole conversion goes through it and the key row", async () => {
+test("a phone: a tap opens its keyboard; a conversion through it and the key row", async () => {
   await onFreshPage(async (page) => {
     await page.tap("#screen");
     assert.equal(await focused(page), "typing", "the text area takes the focus");
@@ -100,11 +100,13 @@ test("a phone: a tap opens the keyboard, and a whole conversion goes through it 
     }
     expectScreen(await page.evaluate(readScreen), reference("voltage 10 and 1"));
     assert.equal(await focused(page), "typing", "the key row leaves the focus where it was");
-    if (screenshotDir) await page.screenshot({ path: path.join(screenshotDir, "web-phone-portrait.png") });
+    if (screenshotDir) {
+      await page.screenshot({ path: path.join(screenshotDir, "web-phone-portrait.png") });
+    }
   }, phone);
 });
 
-test("a phone's key row gives the editing keys, the break and their beeps", async () => {
+test("a phone's key row gives the editing keys and the break", async () => {
   // The reference's steps, each key that a phone keyboard lacks tapped on the key row.
   const onTheRow = { ArrowLeft: "left", ArrowRight: "right", Backspace: "backspace",
                      Delete: "delete", Insert: "insert", End: "end", Escape: "escape",
@@ -150,7 +152,9 @@ test("a phone fits the screen and its keys, on end and on its side", async () =>
                  cell: document.querySelector(".row").getBoundingClientRect().height };
       });
       assert.ok(fit.screen && fit.keys && !fit.overlap, JSON.stringify(fit));
-      if (!viewport.isLandscape) assert.ok(fit.width > 0.95, `portrait uses ${fit.width} of the width`);
+      if (!viewport.isLandscape) {
+        assert.ok(fit.width > 0.95, `portrait uses ${fit.width} of the width`);
+      }
       assert.ok(fit.width > 0.7, `the screen uses ${fit.width} of the width`);
       // Whole device pixels high, so that the frame's lines join from row to row.
       const devicePixels = fit.cell * viewport.deviceScaleFactor;
@@ -162,7 +166,7 @@ test("a phone fits the screen and its keys, on end and on its side", async () =>
   }
 });
 
-test("zoom and the text size make the screen larger, and the zoom keys reach the browser", async () => {
+test("zoom and the text size make the screen larger; the zoom keys reach the browser", async () => {
   const cell = (page) => page.evaluate(() => ({
     css: document.querySelector(".row").getBoundingClientRect().height,
     device: document.querySelector(".row").getBoundingClientRect().height * devicePixelRatio,
@@ -209,7 +213,7 @@ test("zoom and the text size make the screen larger, and the zoom keys reach the
   }, desktop);
 });
 
-test("a paste is typed at the program's pace: a long line, then the beeps, and answers", async () => {
+test("a paste is typed at the program's pace: a long line, the beeps, answers", async () => {
   await onFreshPage(async (page) => {
     await play(page, [{ press: "Enter" }, { press: "Enter" }]);
     await paste(page, "7".repeat(300));
@@ -229,8 +233,8 @@ test("a paste is typed at the program's pace: a long line, then the beeps, and a
 
 test("a character outside code page 437 is refused with the beep, however it comes", async () => {
   const ways = {
-    "a key": (page) => page.evaluate(() => dispatchEvent(
-        new KeyboardEvent("keydown", { key: "€", code: "KeyE", bubbles: true, cancelable: true }))),
+    "a key": (page) => page.evaluate(() => dispatchEvent(new KeyboardEvent(
+        "keydown", { key: "€", code: "KeyE", bubbles: true, cancelable: true }))),
     "a touch keyboard": (page) => insertText(page, "€"),
     "a paste": (page) => paste(page, "€"),
   };

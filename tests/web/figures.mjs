@@ -55,8 +55,10 @@ async function load(network) {
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const range = (values) => `median ${median(values).toFixed(1)} ms ` +
-                          `(${Math.min(...values).toFixed(1)} to ${Math.max(...values).toFixed(1)})`;
+const range = (values) => {
+  const [least, most] = [Math.min(...values), Math.max(...values)];
+  return `median ${median(values).toFixed(1)} ms (${least.toFixed(1)} to ${most.toFixed(1)})`;
+};
 
 async function measure(name, network, count) {
   const runs = [];
