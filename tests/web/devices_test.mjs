@@ -62,6 +62,17 @@ async function insertText(page, text) {
   await session.detach();
 }
 
+// Text composed by an input method, shown while composed, then committed.
+async function compose(page, text) {
+  const session = await page.createCDPSession();
+  for (let i = 1; i <= text.length; ++i) {
+    await session.send("Input.imeSetComposition",
+                       { text: text.slice(0, i), selectionStart: i, selectionEnd: i });
+  }
+  await session.send("Input.insertText", { text });
+  await session.detach();
+}
+
 // An Android keyboard's key: a keydown that names no key (code 229), then the text.
 async function androidKey(page, text) {
   const session = await page.createCDPSession();
@@ -86,15 +97,15 @@ test("a phone: a tap opens its keyboard; a conversion through it and the key row
   await onFreshPage(async (page) => {
     await page.tap("#screen");
     assert.equal(await focused(page), "typing", "the text area takes the focus");
-    // The reference's keys: its text through the input method, its Enter on the key row.
-    const steps = reference("voltage 10 and 1").steps;
-    for (const [i, step] of steps.entries()) {
+    // The reference's keys: its text through the input method, each answer in another of its
+    // ways, its Enter on the key row.
+    const ways = [androidKey, compose, insertText];
+    let answers = 0;
+    for (const step of reference("voltage 10 and 1").steps) {
       if (step.press === "Enter") {
         await tapKey(page, "enter");
-      } else if (i % 2 === 0) {
-        await androidKey(page, step.text);
       } else {
-        await insertText(page, step.text);
+        await ways[answers++ % ways.length](page, step.text);
       }
       await settle(page);
     }
