@@ -190,6 +190,9 @@ test("zoom and the text size make the screen larger; the zoom keys reach the bro
       await page.setViewport({ width: Math.round(desktop.width / zoom),
                                height: Math.round(desktop.height / zoom),
                                deviceScaleFactor: zoom });
+      // The page hears of it at the next frame's resize steps.
+      await page.evaluate(() => new Promise((done) => requestAnimationFrame(() =>
+        requestAnimationFrame(done))));
       const zoomed = await cell(page);
       assert.ok(zoomed.device > normal.device * (zoom - 0.5),
                 `at ${zoom * 100} %: ${JSON.stringify(zoomed)} against ${JSON.stringify(normal)}`);
