@@ -451,6 +451,7 @@
       } else {
         document.documentElement.requestFullscreen().catch(() => {});
       }
+      typing.focus({ preventScroll: true });  // the keys go on to the program
     });
     document.addEventListener("fullscreenchange", () => {
       fullscreen.textContent = document.fullscreenElement ? "Leave full screen" : "Full screen";

@@ -227,6 +227,18 @@ test("zoom and the text size make the screen larger; the zoom keys reach the bro
   }, desktop);
 });
 
+test("the full screen button fills the screen and leaves the keys to the program", async () => {
+  await onFreshPage(async (page) => {
+    await page.click("#fullscreen");
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    assert.equal(await focused(page), "typing");
+    await play(page, [{ press: "Enter" }]);
+    expectScreen(await page.evaluate(readScreen), reference("notice"));
+    await page.click("#fullscreen");
+    await page.waitForFunction(() => document.fullscreenElement === null);
+  }, desktop);
+});
+
 test("a paste is typed at the program's pace: a long line, the beeps, answers", async () => {
   await onFreshPage(async (page) => {
     await play(page, [{ press: "Enter" }, { press: "Enter" }]);
