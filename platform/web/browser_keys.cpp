@@ -127,7 +127,7 @@ bool isCtrlBreak(const BrowserKey& key) {
 KeyAction pcKeyOf(const BrowserKey& key, bool textSelected) {
   // 1. The break, and the keys the browser and the system keep for themselves.
   if (isCtrlBreak(key) || (isCtrlC(key) && !textSelected)) return {KeyAction::Kind::breakKey, {}};
-  // Ctrl-C copies the selection.
+  // Ctrl-C with a selection copies it; the zoom and the paste stay the browser's.
   if (key.meta || isCtrlC(key) || isBrowserShortcut(key)) return browserOwn;
   // 2. The keys with names.
   if (const auto control = controlKey(key)) return *control;
