@@ -74,7 +74,7 @@ void PosixMachine::takeTerminal() {
     checkSize();
     out_.clear();
     appendTakeOver(out_, shown_);
-    appendKeypadTransmit(out_);
+    appendKeyModes(out_);
     send(out_);
     if (haveView_ || tooSmall_) repaint();
   }

@@ -205,9 +205,9 @@ void appendFoundModes(std::string& out, const FoundSettings& found, CursorSpot s
   }
 }
 
-void appendKeypadTransmit(std::string& out) {
+void appendKeyModes(std::string& out) {
   appendDecMode(out, cursorKeysMode, true);
-  out += "\x1b=";
+  out += "\x1b>";
 }
 
 void appendFoundCursorStyle(std::string& out, const FoundSettings& found) {

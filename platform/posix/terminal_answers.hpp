@@ -58,10 +58,11 @@ void appendDrawingModes(std::string& out);
 // cursor style is the caller's (it depends on the terminal). Setting origin mode moves the
 // cursor home, so the cursor goes back to spot after it.
 void appendFoundModes(std::string& out, const FoundSettings& found, CursorSpot spot);
-// Keypad transmit mode: the editing keys and the keypad send the sequences terminfo lists for
-// them, which are the same in nearly every terminal (st's Ins, Del and Ctrl-End are not, outside
-// it).
-void appendKeypadTransmit(std::string& out);
+// The key modes of the run: the cursor keys in application mode, as terminfo lists them, and
+// the keypad in numeric mode. In application mode some terminals send for the keypad's editing
+// keys (NumLock off) the codes others send for its digits (NumLock on); in numeric mode the
+// digits are digits and the editing keys send the codes of the main editing keys everywhere.
+void appendKeyModes(std::string& out);
 // The cursor style found, or the terminal's default.
 void appendFoundCursorStyle(std::string& out, const FoundSettings& found);
 

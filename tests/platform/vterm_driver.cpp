@@ -10,6 +10,10 @@
 //   send BYTES         types BYTES (\e, \r, \n, \t, \xHH and \\ escaped)
 //   sleep MILLISECONDS
 //   kill SIGNAL FILE   sends SIGNAL (a number or a name without SIG) to the pid in FILE
+//   keypad KIND KEY    types a key of the numeric keypad as a terminal of KIND sends it in the
+//                      keypad mode the program has set: st or urxvt with NumLock off (their
+//                      editing keys), numlock for the digits of any terminal with NumLock on
+//   sendnow BYTES      types BYTES without waiting for the screen after them
 //   report             prints the report
 // After the script it waits for the command to end, reads what is left and prints the report.
 #include <fcntl.h>
@@ -61,6 +65,8 @@ struct Terminal {
   int cursorShape = VTERM_PROP_CURSORSHAPE_BLOCK;
   bool cursorVisible = true;
   bool cursorBlink = true;
+  bool applicationKeypad = false;  // as the program set it with ESC = and ESC >
+  bool afterEscape = false;        // the last byte the program wrote was an ESC
 };
 
 Terminal terminal;
@@ -222,6 +228,51 @@ void report(std::ostream& out) {
   std::exit(1);
 }
 
+// The keypad mode the program sets, which decides what the keypad's keys send.
+void followKeypadMode(const char* bytes, size_t length) {
+  for (size_t at = 0; at < length; ++at) {
+    if (terminal.afterEscape && (bytes[at] == '=' || bytes[at] == '>')) {
+      terminal.applicationKeypad = bytes[at] == '=';
+    }
+    terminal.afterEscape = bytes[at] == '\x1b';
+  }
+}
+
+// What a terminal sends for a keypad key in application mode and in numeric mode (with the
+// cursor keys in their ANSI form).
+struct KeypadKey {
+  const char* kind;
+  const char* key;
+  const char* application;
+  const char* numeric;
+};
+constexpr std::array<KeypadKey, 15> keypadKeys = {{
+    {"st", "KP_Left", "\x1bOt", "\x1b[D"},
+    {"st", "KP_Right", "\x1bOv", "\x1b[C"},
+    {"st", "KP_Up", "\x1bOx", "\x1b[A"},
+    {"st", "KP_Down", "\x1bOr", "\x1b[B"},
+    {"urxvt", "KP_Delete", "\x1bOn", "\x1b[3~"},
+    {"urxvt", "KP_Insert", "\x1bOp", "\x1b[2~"},
+    {"urxvt", "KP_End", "\x1bOq", "\x1b[8~"},
+    {"urxvt", "KP_Home", "\x1bOw", "\x1b[7~"},
+    {"numlock", "KP_0", "\x1bOp", "0"},
+    {"numlock", "KP_1", "\x1bOq", "1"},
+    {"numlock", "KP_4", "\x1bOt", "4"},
+    {"numlock", "KP_6", "\x1bOv", "6"},
+    {"numlock", "KP_8", "\x1bOx", "8"},
+    {"numlock", "KP_Decimal", "\x1bOn", "."},
+    {"numlock", "KP_Subtract", "\x1bOm", "-"},
+}};
+
+std::string keypadBytes(const std::string& kindAndKey) {
+  for (const KeypadKey& key : keypadKeys) {
+    if (kindAndKey == std::string(key.kind) + " " + key.key) {
+      return terminal.applicationKeypad ? key.application : key.numeric;
+    }
+  }
+  return "";
+}
+
 // Takes what the program wrote, for at most timeout; false once its end is read.
 bool pump(int timeoutMilliseconds) {
   if (terminal.child > 0 && !terminal.childEnded) {
@@ -242,6 +293,7 @@ bool pump(int timeoutMilliseconds) {
     return false;
   }
   vterm_input_write(terminal.vt, chunk.data(), static_cast<size_t>(count));
+  followKeypadMode(chunk.data(), static_cast<size_t>(count));
   if (terminal.log.is_open()) terminal.log.write(chunk.data(), count).flush();
   return true;
 }
@@ -282,6 +334,14 @@ void runLine(const std::string& line) {
     waitUntil([] { return !isRaw(); }, "cooked");
   } else if (command == "send") {
     const std::string bytes = unescaped(rest);
+    answer(bytes.data(), bytes.size(), nullptr);
+    for (int step = 0; step < 8; ++step) pump(20);
+  } else if (command == "sendnow") {
+    const std::string bytes = unescaped(rest);
+    answer(bytes.data(), bytes.size(), nullptr);
+  } else if (command == "keypad") {
+    const std::string bytes = keypadBytes(rest);
+    if (bytes.empty()) giveUp("no keypad key " + rest);
     answer(bytes.data(), bytes.size(), nullptr);
     for (int step = 0; step < 8; ++step) pump(20);
   } else if (command == "sleep") {

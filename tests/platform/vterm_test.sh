@@ -334,6 +334,33 @@ send \x03"
       [ "$reply" = "$expected" ] || fail "$sequences gave '$reply', not '$expected'"
     done <<<"$rows"
     ;;
+  keypad)
+    # The numeric keypad as st and urxvt send it with NumLock off, and any terminal's digits
+    # with NumLock on, in the keypad mode the program sets. Row: typed|keypad keys|typed|reply.
+    rows='abc|st:KP_Left st:KP_Left|X|aXc
+abc\e[D\e[D|st:KP_Right|X|abX
+abc|st:KP_Up st:KP_Down|d|abcd
+abc\e[D\e[D|urxvt:KP_Delete||ac
+abc\e[D\e[D|urxvt:KP_Insert|X|aXbc
+abcd\e[D\e[D|urxvt:KP_End|e|abcde
+abcd|urxvt:KP_Home|e|abcde
+1|numlock:KP_4 numlock:KP_Decimal numlock:KP_6||14.6
+|numlock:KP_Subtract numlock:KP_0 numlock:KP_8 numlock:KP_1||-081'
+    script=$start
+    while IFS='|' read -r before keypad after _; do
+      script+=$'\n'"send $before"
+      for key in $keypad; do script+=$'\n'"keypad ${key/:/ }"; done
+      script+=$'\n'"send $after"$'\nsleep 150\nreport\nsend \\e\nsleep 150'
+    done <<<"$rows"
+    drive "$(program_run)" <<<"$script
+send \x03"
+    n=0
+    while IFS='|' read -r before keypad after expected; do
+      n=$((n + 1))
+      reply=$(row_text 24 "$n" | sed 's/^To Continue Press <ENTER>\. ? *//; s/ *$//')
+      [ "$reply" = "$expected" ] || fail "$before, $keypad, $after gave '$reply', not '$expected'"
+    done <<<"$rows"
+    ;;
   *)
     fail "no such case"
     ;;
