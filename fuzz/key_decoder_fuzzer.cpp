@@ -42,7 +42,8 @@ Outcome keysOf(std::span<const std::uint8_t> bytes, std::size_t piece,
   stream.passKeys(buffer);
   if (!takeAtOnce && typed && outcome.keys > gainwise::KeyboardBuffer::capacity) std::abort();
   takeKeys();
-  if (stream.keyBegun()) std::abort();            // quiet long enough completes every key
+  // Quiet as long as what is begun may wait decides it.
+  if (const auto patience = stream.patience(); patience && quiet >= *patience) std::abort();
   if (outcome.keys > bytes.size()) std::abort();  // every key takes a byte at least
   if (!takeAtOnce && typed && outcome.keys > gainwise::KeyboardBuffer::capacity) std::abort();
   outcome.breakArrived = stream.takeBreakArrived();
@@ -58,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   KeyDecoderOptions options;
   options.encoding = (choice & 1) != 0 ? KeyEncoding::cp437 : KeyEncoding::utf8;
   options.lineFeedIsEnter = (choice & 2) != 0;
+  options.escapeComesWithNextKey = (choice & 32) != 0;
   const gainwise::Duration quiet = (choice & 4) != 0 ? inputEnded : escapeTimeout;
   const KeySource source = (choice & 8) != 0 ? KeySource::keyboard : KeySource::script;
   const bool takeAtOnce = (choice & 16) == 0;

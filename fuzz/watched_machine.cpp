@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <span>
 
 #include "platform/posix/key_stream.hpp"
@@ -164,8 +165,9 @@ std::size_t scriptFromTerminalBytes(const std::uint8_t* data, std::size_t size,
   const auto decodeAfter = [&](Duration quiet) {
     stream.decode(quiet);
     keys += scriptDecodedKeys(stream, machine);
-    // Quiet as long as a lone Esc takes completes every key begun.
-    check(quiet < posix::escapeTimeout || !stream.keyBegun(), "a quiet input always decodes");
+    // Quiet as long as what is begun may wait decides it.
+    const std::optional<Duration> patience = stream.patience();
+    check(!patience || quiet < *patience, "a quiet input always decodes");
   };
   std::size_t at = 0;
   while (at < size) {

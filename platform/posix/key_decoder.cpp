@@ -314,7 +314,8 @@ DecodedKey decodeX10Mouse(Bytes bytes, bool quietLongEnough, bool utf8) noexcept
 }
 
 // bytes start with ESC [.
-DecodedKey decodeCsi(Bytes bytes, bool quietLongEnough, const KeyDecoderOptions& options) noexcept {
+DecodedKey decodeCsi(Bytes bytes, Duration quiet, const KeyDecoderOptions& options) noexcept {
+  const bool quietLongEnough = quiet >= escapeTimeout;
   if (bytes.size() > 2 && bytes[2] == '[') {
     // The Linux console's F1 to F5: ESC [ [ A to ESC [ [ E.
     if (bytes.size() == 3) return quietLongEnough ? unknownOf(3) : waitForMore();
@@ -344,8 +345,11 @@ DecodedKey decodeCsi(Bytes bytes, bool quietLongEnough, const KeyDecoderOptions&
   }
   if (at == longestHeld) return longControlSequence(bytes, at);
   if (!quietLongEnough) return waitForMore();
-  // ESC [ alone is Alt-[; a sequence cut short is dropped whole.
+  // ESC [ alone is Alt-[. A sequence paused after more is a report that a slow link delivers
+  // in parts: nobody types that fast. Its rest is dropped as it arrives. One cut short by the
+  // end of the input is dropped whole.
   if (at == 2) return {2, altKeyPress('[')};
+  if (quiet != inputEnded) return reportOf(at, ReportRest::controlSequence);
   return privateReply ? reportOf(at) : unknownOf(at);
 }
 
@@ -386,24 +390,36 @@ DecodedKey decodeString(Bytes bytes, bool quietLongEnough) noexcept {
   const RestSkipped skipped = skipReportRest(bytes.subspan(2), ReportRest::string);
   const std::size_t used = 2 + skipped.used;
   if (skipped.rest == ReportRest::none) return reportOf(used);
-  // Unfinished: held while short, dropped as it arrives once too long to hold.
-  if (used >= longestHeld) return reportOf(used, skipped.rest);
-  return quietLongEnough ? reportOf(used) : waitForMore();
+  // Unfinished: held while short, dropped as it arrives once too long to hold or paused.
+  if (used >= longestHeld || quietLongEnough) return reportOf(used, skipped.rest);
+  return waitForMore();
 }
 
-DecodedKey decodeEscape(Bytes bytes, bool quietLongEnough,
-                        const KeyDecoderOptions& options) noexcept {
+// Where Esc comes with the next key: whether the bytes after the Esc are a key of their own
+// rather than the rest of a sequence. A letter that may open one is a key when nothing follows.
+bool escapeAloneBefore(Bytes bytes, bool quietLongEnough) noexcept {
+  const std::uint8_t next = bytes[1];
+  if (next == esc) return false;  // Esc twice, or rxvt's Meta form
+  if (next == '[' || next == 'O' || opensString(next)) return bytes.size() == 2 && quietLongEnough;
+  return true;
+}
+
+DecodedKey decodeEscape(Bytes bytes, Duration quiet, const KeyDecoderOptions& options) noexcept {
+  const bool quietLongEnough = quiet >= escapeTimeout;
   if (bytes.size() == 1) return quietLongEnough ? DecodedKey{1, escapeKey} : waitForMore();
   const std::uint8_t next = bytes[1];
+  if (options.escapeComesWithNextKey && escapeAloneBefore(bytes, quietLongEnough)) {
+    return {1, escapeKey};
+  }
   // A second Esc may begin rxvt's Meta form: what follows it decides.
   if (next == esc && bytes.size() == 2 && !quietLongEnough) return waitForMore();
   if (next == esc && bytes.size() > 2 && (bytes[2] == '[' || bytes[2] == 'O')) {
     // Meta with an extended key, as rxvt sends it: Esc before the key's own sequence.
-    const DecodedKey key = decodeEscape(bytes.subspan(1), quietLongEnough, options);
+    const DecodedKey key = decodeEscape(bytes.subspan(1), quiet, options);
     if (key.used == 0) return waitForMore();
     return key.report ? DecodedKey{1, escapeKey} : unknownOf(1 + key.used);
   }
-  if (next == '[') return decodeCsi(bytes, quietLongEnough, options);
+  if (next == '[') return decodeCsi(bytes, quiet, options);
   if (next == 'O') return decodeSs3(bytes, quietLongEnough);
   if (opensString(next)) {
     // Alone and followed by quiet, the letter was typed with Alt.
@@ -455,7 +471,7 @@ DecodedKey decodeKey(Bytes bytes, Duration quiet, const KeyDecoderOptions& optio
   if (bytes.empty()) return waitForMore();
   const bool quietLongEnough = quiet >= escapeTimeout;
   const std::uint8_t first = bytes[0];
-  if (first == esc) return decodeEscape(bytes, quietLongEnough, options);
+  if (first == esc) return decodeEscape(bytes, quiet, options);
   if (options.lineFeedIsEnter) {
     if (first == '\n') return {1, enterKey};
     if (first == '\r') {

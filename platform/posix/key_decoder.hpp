@@ -18,6 +18,9 @@ namespace gainwise::posix {
 // How long a lone Esc may be the start of a sequence. Terminals send a sequence in one write,
 // so a pause this long means the user pressed Esc itself.
 inline constexpr Duration escapeTimeout = std::chrono::milliseconds(40);
+// How long a report may pause inside itself and still be one report: a slow link delivers one
+// in parts, and nobody types the start of one. What comes after a longer pause is keys.
+inline constexpr Duration reportPause = std::chrono::milliseconds(500);
 // The input has ended: nothing more will come, every prefix is complete.
 inline constexpr Duration inputEnded = Duration::max();
 
@@ -26,6 +29,9 @@ enum class KeyEncoding { utf8, cp437 };
 struct KeyDecoderOptions {
   KeyEncoding encoding = KeyEncoding::utf8;
   bool lineFeedIsEnter = false;  // keys from a pipe or a file: LF and CR LF end a line
+  // A terminal multiplexer holds an Esc and sends it with the key typed after it, as an Alt-key
+  // is sent: there, Esc and a character together are those two keys.
+  bool escapeComesWithNextKey = false;
 };
 
 // A report too long to hold until its end: what is still to come of it, to be dropped as it
@@ -40,7 +46,7 @@ enum class ReportRest {
 struct DecodedKey {
   std::size_t used = 0;  // 0: the bytes are the start of a longer key, wait for more
   KeyPress key;
-  bool report = false;                 // the bytes are a terminal's report, no key
+  bool report = false;                 // the bytes are a terminal's report (or its start), no key
   ReportRest rest = ReportRest::none;  // of a report: the part still to come after the bytes used
 };
 

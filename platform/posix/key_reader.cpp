@@ -40,9 +40,10 @@ Duration KeyReader::quiet() const {
 }
 
 std::optional<Duration> KeyReader::timeToComplete() const {
-  if (!stream_.keyBegun() || ended_) return std::nullopt;
+  const std::optional<Duration> patience = stream_.patience();
+  if (!patience || ended_) return std::nullopt;
   const Duration waited = quiet();
-  return waited >= escapeTimeout ? Duration::zero() : escapeTimeout - waited;
+  return waited >= *patience ? Duration::zero() : *patience - waited;
 }
 
 }  // namespace gainwise::posix

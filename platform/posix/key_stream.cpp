@@ -53,8 +53,14 @@ void KeyStream::decode(Duration quiet) {
     }
   }
   bytes_.erase(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(start));
-  // A report cut short by a pause has ended: what comes after the quiet is keys.
-  if (bytes_.empty() && quiet >= escapeTimeout) rest_ = ReportRest::none;
+  // A report cut short by a long pause has ended: what comes after the quiet is keys.
+  if (bytes_.empty() && quiet >= reportPause) rest_ = ReportRest::none;
+}
+
+std::optional<Duration> KeyStream::patience() const {
+  if (!bytes_.empty()) return escapeTimeout;
+  if (rest_ != ReportRest::none) return reportPause;
+  return std::nullopt;
 }
 
 KeyPress KeyStream::takeKey() {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -41,6 +42,9 @@ class KeyStream {
   void passKeys(KeyboardBuffer& buffer);
   // Some bytes are waiting for the rest of their key, or a report is still arriving.
   bool keyBegun() const { return !bytes_.empty() || rest_ != ReportRest::none; }
+  // How long the input may stay quiet before what is begun is decided: the Esc wait for the
+  // bytes of a key, the pause a report may make inside itself; nullopt when nothing is begun.
+  std::optional<Duration> patience() const;
   // True once for the Ctrl-C presses that arrived since the last call, typed at a terminal.
   bool takeBreakArrived();
 

@@ -20,6 +20,7 @@ KeyDecoderOptions keyOptionsOf(const MachineSetup& setup) {
   KeyDecoderOptions options;
   options.encoding = setup.style.glyphs == GlyphSet::cp437 ? KeyEncoding::cp437 : KeyEncoding::utf8;
   options.lineFeedIsEnter = !setup.inputIsTerminal;
+  options.escapeComesWithNextKey = setup.inputIsTerminal && setup.escapeComesWithNextKey;
   return options;
 }
 
@@ -34,6 +35,8 @@ int pollMilliseconds(std::optional<Duration> timeout) {
 MachineSetup setupOfThisProcess() {
   MachineSetup setup;
   setup.inputIsTerminal = isatty(setup.inputFd) == 1;
+  setup.escapeComesWithNextKey =
+      isInsideMultiplexer(std::getenv("TERM"), std::getenv("TMUX"), std::getenv("STY"));
   setup.style.glyphs = glyphSetOfEnvironment();
   // Output to a pipe or a file is the transcript whatever TERM says: the database is not read.
   if (isatty(setup.outputFd) != 1) return setup;

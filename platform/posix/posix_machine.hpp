@@ -26,8 +26,9 @@ struct MachineSetup {
   int inputFd = 0;
   int outputFd = 1;
   bool inputIsTerminal = false;
-  bool outputIsTerminal = false;  // and the program draws on it
-  bool asksTerminal = false;      // the terminal can be asked its settings
+  bool outputIsTerminal = false;        // and the program draws on it
+  bool asksTerminal = false;            // the terminal can be asked its settings
+  bool escapeComesWithNextKey = false;  // a multiplexer sends a held Esc with the next key
   RenderStyle style;
 };
 

@@ -37,6 +37,14 @@ TerminalTraits traitsOfTerminal(const char* term, TerminfoLookup lookup) {
   return traits;
 }
 
+bool isInsideMultiplexer(const char* term, const char* tmux, const char* sty) {
+  const auto set = [](const char* value) { return value != nullptr && *value != '\0'; };
+  if (set(tmux) || set(sty)) return true;
+  if (!set(term)) return false;
+  const std::string_view name(term);
+  return name.starts_with("screen") || name.starts_with("tmux");
+}
+
 bool isLinuxConsole(int fd) noexcept {
 #if defined(__linux__)
   char type = 0;

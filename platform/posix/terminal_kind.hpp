@@ -30,6 +30,10 @@ struct TerminalTraits {
 // taken for the xterm-compatible terminal nearly every emulator is.
 TerminalTraits traitsOfTerminal(const char* term, TerminfoLookup lookup);
 
+// A terminal multiplexer (screen, tmux) runs the program, by TERM or by the variables each sets
+// in its windows: it holds an Esc until the next key and sends the two together.
+bool isInsideMultiplexer(const char* term, const char* tmux, const char* sty);
+
 // The Linux console, as its kernel says: it sets its cursor size its own way and sounds real
 // tones. Asked by ioctl, so that TERM=linux in an emulator gets none of it.
 bool isLinuxConsole(int fd) noexcept;

@@ -250,7 +250,7 @@ TEST(KeyDecoder, ConsumesUnknownAndMalformedKeysWholeAsAKeyThatBeeps) {
       {"unknown CSI final", "\x1b[1;5Xa", 6},
       {"unknown tilde number", "\x1b[99~a", 5},
       {"CSI broken by a control byte", "\x1b[12\x03", 4},
-      {"CSI cut short, input quiet", "\x1b[1;5", 5},
+      {"CSI cut short by the end of the input", "\x1b[1;5", 5},
       {"UTF-8 without a code page 437 glyph",
        "\xe2\x82\xac"
        "a",
@@ -272,7 +272,7 @@ TEST(KeyDecoder, ConsumesUnknownAndMalformedKeysWholeAsAKeyThatBeeps) {
       {"an intermediate byte in a key", "\x1b[2\"~a", 5},
   };
   for (const WrongCase& row : wrong) {
-    const DecodedKey decoded = decodeKey(bytesOf(row.bytes), 1s, {});
+    const DecodedKey decoded = decodeKey(bytesOf(row.bytes), inputEnded, {});
     EXPECT_EQ(decoded.used, row.used) << row.what;
     EXPECT_EQ(decoded.key, unknownKey) << row.what;
   }
@@ -319,6 +319,67 @@ TEST(KeyDecoder, TakesEveryTerminalReportWholeAsNoKey) {
           << what << ", " << part;
     }
   }
+}
+
+// A slow link may pause inside a report: what came is dropped and its rest awaited, so that the
+// rest is no key. Nobody types a sequence that fast.
+TEST(KeyDecoder, TakesASequencePausedInsideItForAReportWhoseRestIsToCome) {
+  struct Row {
+    const char* what;
+    std::string bytes;
+    ReportRest rest;
+  };
+  const std::vector<Row> rows = {
+      {"cursor position", "\x1b[12;", ReportRest::controlSequence},
+      {"SGR mouse", "\x1b[<0;10", ReportRest::controlSequence},
+      {"a key's sequence", "\x1b[1;5", ReportRest::controlSequence},
+      {"colour answer", "\x1b]11;rgb:00", ReportRest::string},
+      {"status string up to its Esc", "\x1bP1$r2 q\x1b", ReportRest::stringEnding},
+  };
+  for (const Row& row : rows) {
+    const DecodedKey decoded = decodeKey(bytesOf(row.bytes), escapeTimeout, {});
+    EXPECT_TRUE(decoded.report) << row.what;
+    EXPECT_EQ(decoded.used, row.bytes.size()) << row.what;
+    EXPECT_EQ(decoded.rest, row.rest) << row.what;
+  }
+}
+
+// Inside a terminal multiplexer an Esc held and sent with the key after it is those two keys;
+// elsewhere the same bytes are an Alt-key.
+TEST(KeyDecoder, TakesEscAndTheKeyWithItForTwoKeysWhereAMultiplexerHoldsTheEsc) {
+  KeyDecoderOptions multiplexer;
+  multiplexer.escapeComesWithNextKey = true;
+  struct Row {
+    std::string bytes;
+    Duration quiet;
+    std::size_t used;
+    KeyPress key;
+  };
+  const std::vector<Row> rows = {
+      {"\x1bx", 0ms, 1, escapeKey},
+      {"\x1b"
+       "1",
+       0ms, 1, escapeKey},
+      {"\x1b\r", 0ms, 1, escapeKey},
+      {"\x1b\x7f", 0ms, 1, escapeKey},
+      {"\x1b\xc3\xa9", 0ms, 1, escapeKey},
+      {"\x1b[", escapeTimeout, 1, escapeKey},
+      {"\x1bO", escapeTimeout, 1, escapeKey},
+      {"\x1bP", escapeTimeout, 1, escapeKey},
+      {"\x1b[", 0ms, 0, {}},  // a sequence may follow
+      {"\x1b[A", 0ms, 3, {0, scan::up}},
+      {"\x1bOD", 0ms, 3, {0, scan::left}},
+      {"\x1b\x1b[A", 0ms, 4, unknownKey},  // rxvt's Alt-Up
+      {"\x1b", escapeTimeout, 1, escapeKey},
+  };
+  for (const Row& row : rows) {
+    const DecodedKey decoded = decodeKey(bytesOf(row.bytes), row.quiet, multiplexer);
+    EXPECT_EQ(decoded.used, row.used) << row.bytes.substr(1);
+    if (row.used != 0) {
+      EXPECT_EQ(decoded.key, row.key) << row.bytes.substr(1);
+    }
+  }
+  EXPECT_EQ(decodeKey(bytesOf("\x1bx"), 0ms, {}).key, onKey(0, 'x'));
 }
 
 TEST(KeyDecoder, BreaksAReportOffAtAControlByteSoThatTheByteIsAKeyAgain) {

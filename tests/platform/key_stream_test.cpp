@@ -69,6 +69,9 @@ TEST(KeyStream, DecodesKeysAsTheirBytesArriveAndTheInputFallsQuiet) {
   const KeyPress up{0, scan::up};
   const KeyPress keyA{'a', scanCodeOfCharacter('a')};
   const KeyPress altA{0, scanCodeOfCharacter('a')};
+  const KeyPress key4{'4', scanCodeOfCharacter('4')};
+  constexpr Duration pause = 60ms;  // longer than the Esc wait, as a slow link may pause
+  static_assert(pause > escapeTimeout && pause < reportPause);
   const std::vector<StreamCase> cases = {
       {"a sequence split across reads", {{"\x1b["}, {"A"}}, false, {up}, false},
       {"a sequence begun waits", {{"\x1b[1;"}}, false, {}, true},
@@ -127,10 +130,31 @@ TEST(KeyStream, DecodesKeysAsTheirBytesArriveAndTheInputFallsQuiet) {
        {up},
        false},
       {"a report's tail is still awaited", {{"\x1b]" + std::string(40, 'x')}}, false, {}, true},
-      {"a quiet ends a report cut short: what follows is keys",
-       {{"\x1b]" + std::string(40, 'x'), escapeTimeout}, {"a"}},
+      {"a long quiet ends a report cut short: what follows is keys",
+       {{"\x1b]" + std::string(40, 'x'), reportPause}, {"a"}},
        false,
        {keyA},
+       false},
+      {"a cursor position paused inside it",
+       {{"\x1b[12;", pause}, {"40R"}, {"a"}},
+       false,
+       {keyA},
+       false},
+      {"a colour answer paused inside it",
+       {{"\x1b]11;rgb:00", pause}, {"00/0000/0000\x1b\\a"}},
+       false,
+       {keyA},
+       false},
+      {"an SGR mouse report paused inside it",
+       {{"\x1b[<0;10", pause}, {";5Ma"}},
+       false,
+       {keyA},
+       false},
+      {"a paused report awaits its rest", {{"\x1b[12;", pause}}, false, {}, true},
+      {"a report paused longer than a report pauses ends: what follows is keys",
+       {{"\x1b[12;", reportPause}, {"4a"}},
+       false,
+       {key4, keyA},
        false},
   };
   for (const StreamCase& c : cases) {

@@ -52,6 +52,21 @@ Linux console|abcd|\e[D\e[D\e[3~|abd
 Linux console|abcd|\e[D\e[D\e[1~\e[4~e|abcde
 TABLE
     ;;
+  held-escape)
+    start "$case"
+    # Esc and a key typed quickly reach the program together, as tmux passes them on from a
+    # terminal once its escape-time has run: the line is erased and the key entered.
+    while IFS='|' read -r typed sequences expected; do
+      keys "$typed"
+      bytes $(hex "$(printf "$sequences")")
+      [ "$(pause_reply)" = "$expected" ] || fail "'$sequences' after '$typed' gave '$(pause_reply)'"
+      keys Escape
+    done <<'TABLE'
+abc|\ex|x
+abc|\e1|1
+abc|\e\x7f|
+TABLE
+    ;;
   reports)
     start "$case"
     # Reports a terminal may send at any time, also late answers to the program's questions,

@@ -48,6 +48,29 @@ TEST(TerminalKind, FollowsTheTerminfoEntry) {
   EXPECT_TRUE(unset.draws && unset.colours && unset.cursorShapes);
 }
 
+TEST(TerminalKind, KnowsAMultiplexerByTermOrByTheVariablesItSets) {
+  struct Row {
+    const char* term;
+    const char* tmux;
+    const char* sty;
+    bool inside;
+  };
+  const std::vector<Row> rows = {
+      {"screen", nullptr, nullptr, true},
+      {"screen.xterm-256color", nullptr, nullptr, true},
+      {"tmux-256color", nullptr, nullptr, true},
+      {"xterm-256color", "/tmp/tmux-0/default,1,0", nullptr, true},
+      {"xterm-256color", nullptr, "12.pts-0.host", true},
+      {"xterm-256color", "", "", false},
+      {"rxvt-unicode", nullptr, nullptr, false},
+      {nullptr, nullptr, nullptr, false},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(isInsideMultiplexer(row.term, row.tmux, row.sty), row.inside)
+        << (row.term ? row.term : "no TERM");
+  }
+}
+
 TEST(TerminalKind, ReadsTheSystemsDatabase) {
   const std::optional<TerminfoEntry> dumb = lookUpTerminfo("dumb");
   const std::optional<TerminfoEntry> xterm = lookUpTerminfo("xterm-256color");

@@ -31,7 +31,7 @@ term=xterm-256color
 program_run() {
   cat >"$work/launch" <<LAUNCH
 echo \$\$ >"$work/pid"
-exec env LC_ALL=C.UTF-8 TERM=$term ${GAINWISE_ENV:-} "$program"
+exec env -u TMUX -u STY LC_ALL=C.UTF-8 TERM=$term ${GAINWISE_ENV:-} "$program"
 LAUNCH
   cat >"$work/run" <<RUN
 stty -g >"$work/before"
@@ -332,6 +332,46 @@ send \x03"
       n=$((n + 1))
       reply=$(row_text 24 "$n" | sed 's/^To Continue Press <ENTER>\. ? *//; s/ *$//')
       [ "$reply" = "$expected" ] || fail "$sequences gave '$reply', not '$expected'"
+    done <<<"$rows"
+    ;;
+  held-escape)
+    # Esc and then x typed quickly: a multiplexer holds the Esc and sends both in one write,
+    # as a terminal sends Alt-x. There the line is erased and x entered; elsewhere Alt-x beeps.
+    while IFS='|' read -r term expected; do
+      drive "$(program_run)" <<<"$start
+send abc
+send \ex
+sleep 150
+report
+send \x03"
+      reply=$(row_text 24 1 | sed 's/^To Continue Press <ENTER>\. ? *//; s/ *$//')
+      [ "$reply" = "$expected" ] || fail "TERM=$term: Esc with x gave '$reply', not '$expected'"
+    done <<'TABLE'
+screen|x
+screen.xterm-256color|x
+tmux-256color|x
+xterm-256color|abc
+TABLE
+    ;;
+  paused-reports)
+    # Reports delivered in two parts 60 ms apart, as a slow link may: neither part is typed.
+    # Row: the first part|the second.
+    rows='\e[12;|40R
+\e]11;rgb:0000/|0000/0000\e\\
+\e[<0;10|;5M
+\eP1$r2|q\e\\'
+    script=$start
+    while IFS='|' read -r first second; do
+      script+=$'\n'"send 1"$'\n'"sendnow $first"$'\nsleep 60\n'"send $second"
+      script+=$'\nsend 2\nsleep 150\nreport\nsend \\e\nsleep 150'
+    done <<<"$rows"
+    drive "$(program_run)" <<<"$script
+send \x03"
+    n=0
+    while IFS='|' read -r first second; do
+      n=$((n + 1))
+      reply=$(row_text 24 "$n" | sed 's/^To Continue Press <ENTER>\. ? *//; s/ *$//')
+      [ "$reply" = 12 ] || fail "'$first', a pause and '$second' gave '$reply', not '12'"
     done <<<"$rows"
     ;;
   keypad)
