@@ -71,7 +71,10 @@ void PosixMachine::takeTerminal() {
   // Stopped and continued by someone else, the terminal is still in the program's settings:
   // what was found before stays what is put back.
   const bool handedBack = !taken_;
-  if (raw_) raw_->enter();
+  if (raw_) {
+    const std::vector<std::uint8_t> typedBefore = raw_->enter();
+    if (!typedBefore.empty()) keys_.takeEarlyBytes(typedBefore);
+  }
   if (setup_.outputIsTerminal) {
     if (setup_.asksTerminal && handedBack) learnSettings();
     checkSize();

@@ -1,7 +1,10 @@
 #include "platform/posix/terminal_modes.hpp"
 
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 namespace gainwise::posix {
 
@@ -38,11 +41,31 @@ RawMode::~RawMode() {
   leave();
 }
 
-void RawMode::enter() noexcept {
+std::vector<std::uint8_t> RawMode::enter() {
   // Still raw (stopped and continued by someone else): the modes now are the program's own.
-  if (!entered_) tcgetattr(fd_, &found_);
+  const bool fromFoundModes = !entered_;
+  if (fromFoundModes) tcgetattr(fd_, &found_);
+  int waiting = 0;
+  if (fromFoundModes && ioctl(fd_, FIONREAD, &waiting) != 0) waiting = 0;
   const termios raw = rawModesOf(found_, drawsHere_);
   if (tcsetattr(fd_, TCSANOW, &raw) == 0) entered_ = true;
+  return typedBefore(static_cast<std::size_t>(std::max(waiting, 0)));
+}
+
+std::vector<std::uint8_t> RawMode::typedBefore(std::size_t count) const {
+  std::vector<std::uint8_t> bytes(count);
+  std::size_t have = 0;
+  while (have < count) {
+    pollfd waiting{fd_, POLLIN, 0};
+    if (poll(&waiting, 1, 0) <= 0) break;
+    const auto got = read(fd_, bytes.data() + have, count - have);
+    if (got <= 0) break;
+    have += static_cast<std::size_t>(got);
+  }
+  bytes.resize(have);
+  const bool crBecameLf = (found_.c_iflag & (ICRNL | IGNCR | INLCR)) == ICRNL;
+  if (crBecameLf) std::replace(bytes.begin(), bytes.end(), std::uint8_t{'\n'}, std::uint8_t{'\r'});
+  return bytes;
 }
 
 void RawMode::leave() noexcept {

@@ -5,6 +5,9 @@
 
 #include <termios.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace gainwise::posix {
 
 struct WindowSize {
@@ -27,12 +30,17 @@ class RawMode {
   RawMode(const RawMode&) = delete;
   RawMode& operator=(const RawMode&) = delete;
 
-  void enter() noexcept;  // takes the modes as they are now, unless already raw
+  // Takes the modes as they are now, unless already raw. Returns the keys typed before, which
+  // the line discipline took in the modes found: each CR it turned into an LF is a CR again.
+  std::vector<std::uint8_t> enter();
   void leave() noexcept;  // the modes found, exactly
   int fd() const { return fd_; }
   const termios& found() const { return found_; }
 
  private:
+  // The count bytes waiting, read without waiting for more.
+  std::vector<std::uint8_t> typedBefore(std::size_t count) const;
+
   int fd_;
   bool drawsHere_;
   termios found_{};

@@ -31,6 +31,7 @@ term=xterm-256color
 program_run() {
   cat >"$work/launch" <<LAUNCH
 echo \$\$ >"$work/pid"
+${before_start:-}
 exec env -u TMUX -u STY LC_ALL=C.UTF-8 TERM=$term ${GAINWISE_ENV:-} "$program"
 LAUNCH
   cat >"$work/run" <<RUN
@@ -333,6 +334,17 @@ send \x03"
       reply=$(row_text 24 "$n" | sed 's/^To Continue Press <ENTER>\. ? *//; s/ *$//')
       [ "$reply" = "$expected" ] || fail "$sequences gave '$reply', not '$expected'"
     done <<<"$rows"
+    ;;
+  typed-ahead)
+    # Keys typed before the program has started, while the terminal is still in its ordinary
+    # mode: it turns each CR into an LF (and echoes it). Each counts as the Enter it was.
+    before_start='sleep 0.5'
+    drive "$(program_run)" <<<"send \r\r1\r10\r1\r
+wait Equal to
+send \x03"
+    [ "$(row_text 17)" = "║               The  Voltage Ratio  10 / 1 is Equal to  20  DB.               ║" ] ||
+      fail "row 17: $(row_text 17)"
+    expect_status 3
     ;;
   held-escape)
     # Esc and then x typed quickly: a multiplexer holds the Esc and sends both in one write,
