@@ -93,12 +93,19 @@ void PosixMachine::takeTerminal() {
     const int shellRow = std::min(screenRows + 1, windowSize(setup_.outputFd).rows);
     appendHandBack(rescue, setup_.style, found_, {shellRow, 1});
   }
-  armRescue(setup_.outputFd, rescue, raw_ ? raw_->fd() : -1, raw_ ? raw_->found() : termios{});
+  if (raw_) {
+    armRescue(setup_.outputFd, rescue, raw_->fd(), raw_->found());
+  } else if (aside_) {
+    armRescue(setup_.outputFd, rescue, aside_->fd(), aside_->modes());
+  } else {
+    armRescue(setup_.outputFd, rescue, -1, termios{});
+  }
 }
 
 void PosixMachine::learnSettings() {
   if (!raw_ || !isSameTerminal(setup_.inputFd, setup_.outputFd)) {
-    found_ = askTerminalAside(setup_.outputFd);
+    aside_.emplace(setup_.outputFd);
+    found_ = aside_->found();
     return;
   }
   const AnswersRead answers = askTerminal(setup_.inputFd, setup_.outputFd);
@@ -109,6 +116,12 @@ void PosixMachine::learnSettings() {
 void PosixMachine::handTerminalBack() {
   if (!taken_) return;  // handed back at a suspend, and not taken since
   taken_ = false;
+  if (aside_) {
+    // The answers that came late say what to put back, and are not left for the shell.
+    aside_->finish();
+    found_ = aside_->found();
+    aside_.reset();
+  }
   if (setup_.outputIsTerminal) {
     std::string bytes;
     CursorSpot spot;

@@ -11,6 +11,7 @@
 #include "platform/posix/key_reader.hpp"
 #include "platform/posix/renderer.hpp"
 #include "platform/posix/signals.hpp"
+#include "platform/posix/terminal_asking.hpp"
 #include "platform/posix/terminal_modes.hpp"
 #include "platform/posix/tones.hpp"
 
@@ -86,6 +87,7 @@ class PosixMachine final : public Platform {
   ToneOutput tones_;
   TerminalShadow shown_;
   FoundSettings found_;
+  std::optional<AsideExchange> aside_;  // asked over the output's terminal, answers still due
   bool taken_ = false;
   std::vector<Cell> viewCells_;
   ScreenView view_;

@@ -3,60 +3,89 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <vector>
 
-#include "platform/posix/key_reader.hpp"
 #include "platform/posix/output.hpp"
+#include "platform/posix/signals.hpp"
 
 namespace gainwise::posix {
 
-AnswersRead askTerminal(int inputFd, int outputFd, Duration bound) {
-  writeIfPossible(outputFd, questionsToAsk());
-  const Clock::time_point deadline = Clock::now() + bound;
-  std::vector<std::uint8_t> bytes;
+namespace {
+
+constexpr std::uint8_t ctrlC = 0x03;
+
+// The person wants out: a Ctrl-C among the keys, a break or an end signalled.
+bool interrupted(const AnswersRead& read) {
+  const SignalFlags& flags = signalFlags();
+  return flags.breakKey != 0 || flags.leaveNow != 0 ||
+         std::find(read.otherBytes.begin(), read.otherBytes.end(), ctrlC) != read.otherBytes.end();
+}
+
+// Reads from fd onto bytes until the answers are complete, the person wants out or the
+// deadline passes; what is read by then is the exchange's outcome. chunk: how much one read
+// takes, 1 where what follows the answers is not the exchange's to take.
+AnswersRead readAnswersUntil(int fd, std::vector<std::uint8_t>& bytes, Clock::time_point deadline,
+                             std::size_t chunk) {
   while (true) {
-    AnswersRead read = readAnswers(bytes, false);
-    if (read.complete) return read;
+    const AnswersRead read = readAnswers(bytes, false);
+    if (read.complete || interrupted(read)) break;
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) break;
-    pollfd waiting{inputFd, POLLIN, 0};
+    pollfd waiting{fd, POLLIN, 0};
     const int ready = poll(&waiting, 1, static_cast<int>(left.count()));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) break;
-    std::array<std::uint8_t, 256> chunk{};
-    const auto count = ::read(inputFd, chunk.data(), chunk.size());
+    std::array<std::uint8_t, 256> arrived{};
+    const auto count = ::read(fd, arrived.data(), std::min(chunk, arrived.size()));
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (count <= 0) break;  // the input is gone; its end is the key reader's to find
-    bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + count);
+    bytes.insert(bytes.end(), arrived.begin(), arrived.begin() + count);
   }
   return readAnswers(bytes, true);
 }
 
-FoundSettings askTerminalAside(int outputFd, Duration bound) {
+}  // namespace
+
+AnswersRead askTerminal(int inputFd, int outputFd, Duration bound) {
+  writeIfPossible(outputFd, questionsToAsk());
+  std::vector<std::uint8_t> bytes;
+  return readAnswersUntil(inputFd, bytes, Clock::now() + bound, 256);
+}
+
+AsideExchange::AsideExchange(int outputFd, Duration bound) {
   // The output's own terminal opened anew, for reading; only while it is ours to change.
   const char* name = ttyname(outputFd);
-  if (name == nullptr || tcgetpgrp(outputFd) != getpgrp()) return {};
-  const int terminal = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (terminal < 0) return {};
-  FoundSettings found;
-  termios modes{};
-  if (tcgetattr(terminal, &modes) == 0) {
-    termios quiet = modes;
+  if (name == nullptr || tcgetpgrp(outputFd) != getpgrp()) return;
+  fd_ = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd_ < 0) return;
+  termios quiet{};
+  if (tcgetattr(fd_, &modes_) == 0) {
+    quiet = modes_;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     quiet.c_cc[VMIN] = 1;
     quiet.c_cc[VTIME] = 0;
-    if (tcsetattr(terminal, TCSANOW, &quiet) == 0) {
-      found = askTerminal(terminal, outputFd, bound).found;
-      tcsetattr(terminal, TCSANOW, &modes);
-    }
   }
-  close(terminal);
-  return found;
+  if (tcsetattr(fd_, TCSANOW, &quiet) != 0) {
+    close(fd_);
+    fd_ = -1;
+    return;
+  }
+  writeIfPossible(outputFd, questionsToAsk());
+  asked_ = Clock::now();
+  read_ = readAnswersUntil(fd_, bytes_, asked_ + bound, 1);
+}
+
+void AsideExchange::finish(Duration lateBound) {
+  if (fd_ < 0) return;
+  // One byte at a time: what follows the answers is the shell's.
+  if (!read_.complete) read_ = readAnswersUntil(fd_, bytes_, asked_ + lateBound, 1);
+  tcsetattr(fd_, TCSANOW, &modes_);
+  close(fd_);
+  fd_ = -1;
 }
 
 bool isSameTerminal(int inputFd, int outputFd) noexcept {

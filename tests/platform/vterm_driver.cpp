@@ -2,9 +2,11 @@
 // the terminal, follows a script of keys, waits and signals, and reports what the terminal
 // shows: the text and colours of each row, the cursor's position, visibility and shape, and
 // what the terminal answers when asked its settings.
-//   vterm_driver [--setup BYTES] [--log FILE] SCRIPT -- COMMAND ARGS...
+//   vterm_driver [--setup BYTES] [--log FILE] [--answer-after MILLISECONDS] SCRIPT -- COMMAND...
 // --setup: bytes the terminal takes before the command starts (a test terminal whose settings
-// differ from the defaults); --log: every byte the command wrote, as it came. Script lines:
+// differ from the defaults); --log: every byte the command wrote, as it came; --answer-after:
+// the terminal's answers to the command's questions come this late, as over a slow link.
+// Script lines:
 //   wait TEXT          until the screen shows TEXT
 //   raw | cooked       until the terminal's line discipline is raw, or line by line again
 //   send BYTES         types BYTES (\e, \r, \n, \t, \xHH and \\ escaped)
@@ -24,6 +26,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -31,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -71,17 +75,49 @@ struct Terminal {
 
 Terminal terminal;
 
-void answer(const char* bytes, size_t length, void*) {
-  if (terminal.capturing) {
-    terminal.captured.append(bytes, length);
-    return;
-  }
+// The answers held back by --answer-after, each with the time it is due.
+struct LateAnswer {
+  Clock::time_point due;
+  std::string bytes;
+};
+std::chrono::milliseconds answerDelay{0};
+std::deque<LateAnswer> lateAnswers;
+
+// Types bytes into the terminal, as its keyboard does.
+void typeIn(const char* bytes, size_t length) {
   while (length > 0) {
     const auto written = write(terminal.master, bytes, length);
     if (written <= 0) return;
     bytes += written;
     length -= static_cast<size_t>(written);
   }
+}
+
+void typeIn(const std::string& bytes) {
+  typeIn(bytes.data(), bytes.size());
+}
+
+// What the terminal answers to the command.
+void answer(const char* bytes, size_t length, void*) {
+  if (terminal.capturing) {
+    terminal.captured.append(bytes, length);
+  } else if (answerDelay.count() > 0) {
+    lateAnswers.push_back({Clock::now() + answerDelay, std::string(bytes, length)});
+  } else {
+    typeIn(bytes, length);
+  }
+}
+
+// Sends the late answers that are due; how long until the next one is, in milliseconds.
+int sendDueAnswers(int timeoutMilliseconds) {
+  while (!lateAnswers.empty() && lateAnswers.front().due <= Clock::now()) {
+    typeIn(lateAnswers.front().bytes);
+    lateAnswers.pop_front();
+  }
+  if (lateAnswers.empty()) return timeoutMilliseconds;
+  const auto left =
+      std::chrono::ceil<std::chrono::milliseconds>(lateAnswers.front().due - Clock::now());
+  return std::min(timeoutMilliseconds, static_cast<int>(std::max<long>(left.count(), 0)));
 }
 
 int noteProperty(VTermProp property, VTermValue* value, void*) {
@@ -284,7 +320,7 @@ bool pump(int timeoutMilliseconds) {
   }
   if (terminal.outputClosed) return false;
   pollfd waiting{terminal.master, POLLIN, 0};
-  if (poll(&waiting, 1, timeoutMilliseconds) <= 0) return true;
+  if (poll(&waiting, 1, sendDueAnswers(timeoutMilliseconds)) <= 0) return true;
   std::array<char, 4096> chunk{};
   const auto count = read(terminal.master, chunk.data(), chunk.size());
   if (count < 0 && (errno == EINTR || errno == EAGAIN)) return true;
@@ -333,16 +369,14 @@ void runLine(const std::string& line) {
   } else if (command == "cooked") {
     waitUntil([] { return !isRaw(); }, "cooked");
   } else if (command == "send") {
-    const std::string bytes = unescaped(rest);
-    answer(bytes.data(), bytes.size(), nullptr);
+    typeIn(unescaped(rest));
     for (int step = 0; step < 8; ++step) pump(20);
   } else if (command == "sendnow") {
-    const std::string bytes = unescaped(rest);
-    answer(bytes.data(), bytes.size(), nullptr);
+    typeIn(unescaped(rest));
   } else if (command == "keypad") {
     const std::string bytes = keypadBytes(rest);
     if (bytes.empty()) giveUp("no keypad key " + rest);
-    answer(bytes.data(), bytes.size(), nullptr);
+    typeIn(bytes);
     for (int step = 0; step < 8; ++step) pump(20);
   } else if (command == "sleep") {
     const auto until = Clock::now() + std::chrono::milliseconds(std::stoi(rest));
@@ -394,9 +428,13 @@ int main(int argc, char** argv) {
   for (; at + 1 < argc && argv[at][0] == '-' && argv[at][1] == '-'; at += 2) {
     if (std::strcmp(argv[at], "--setup") == 0) setup = unescaped(argv[at + 1]);
     if (std::strcmp(argv[at], "--log") == 0) terminal.log.open(argv[at + 1], std::ios::binary);
+    if (std::strcmp(argv[at], "--answer-after") == 0) {
+      answerDelay = std::chrono::milliseconds(std::atoi(argv[at + 1]));
+    }
   }
   if (at + 2 >= argc || std::strcmp(argv[at + 1], "--") != 0) {
-    std::cerr << "usage: vterm_driver [--setup BYTES] [--log FILE] SCRIPT -- COMMAND ARGS...\n";
+    std::cerr << "usage: vterm_driver [--setup BYTES] [--log FILE] [--answer-after MILLISECONDS] "
+                 "SCRIPT -- COMMAND ARGS...\n";
     return 2;
   }
   std::ifstream script(argv[at]);

@@ -40,6 +40,7 @@ sh "$work/launch" ${1:-}
 echo \$? >"$work/status"
 stty -g >"$work/after"
 printf NEXT
+${after_end:-}
 RUN
   echo "sh $work/run"
 }
@@ -56,7 +57,8 @@ drive() {
   local command=$1
   cat >"$work/script"
   # shellcheck disable=SC2086
-  "$driver" ${setup:+--setup "$setup"} --log "$work/log" "$work/script" -- $command \
+  "$driver" ${setup:+--setup "$setup"} ${answer_after:+--answer-after "$answer_after"} \
+    --log "$work/log" "$work/script" -- $command \
     >"$work/report" 2>"$work/errors" || fail "the driver gave up"
 }
 
@@ -202,6 +204,18 @@ send \x03"
     expect_found
     expect_bar_cursor
     expect_status 3
+    ;;
+  found-late-answers)
+    # Keys from a file, the screens on a terminal that answers half a second late: the answers
+    # are still taken, the settings put back, and nothing is left for the shell to read.
+    setup=$test_terminal
+    answer_after=500
+    after_end='sleep 1'
+    drive "$(program_run "</dev/null")" <<<""
+    expect_found
+    expect_bar_cursor
+    ! grep '^row ' "$work/report" | grep -qF -e '$r' -e '^[' -e '$y' ||
+      fail "answers reached the shell's line"
     ;;
   found-full-output | found-closed-pipe)
     setup=$test_terminal
