@@ -71,6 +71,9 @@ void PosixMachine::takeTerminal() {
   // Stopped and continued by someone else, the terminal is still in the program's settings:
   // what was found before stays what is put back.
   const bool handedBack = !taken_;
+  // Continued in the background (bg): stopped again until brought to the foreground, as a
+  // program that reads its terminal is.
+  if (raw_ && !raw_->inForeground()) stopThisProcess();
   if (raw_) {
     const std::vector<std::uint8_t> typedBefore = raw_->enter();
     if (!typedBefore.empty()) keys_.takeEarlyBytes(typedBefore);
@@ -213,9 +216,12 @@ bool PosixMachine::breakPressed() {
 void PosixMachine::suspend() {
   // 1. Hand the terminal back as at the end, 2. stop, 3. take it again and draw it all.
   // What was typed before the suspend is the program's, not the shell's.
-  readTypedKeys();
-  disarmRescue();
-  handTerminalBack();
+  // In the background the terminal is the shell's already, and not to be touched.
+  if (!raw_ || raw_->inForeground()) {
+    readTypedKeys();
+    disarmRescue();
+    handTerminalBack();
+  }
   stopThisProcess();
   // A job killed while stopped gets SIGTERM and then SIGCONT: it leaves at once, without
   // taking the terminal back from the shell that has it now.

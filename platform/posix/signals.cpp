@@ -12,7 +12,8 @@ namespace gainwise::posix {
 
 namespace {
 
-constexpr std::array<int, 6> watchedSignals = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH};
+constexpr std::array<int, 8> watchedSignals = {SIGINT,  SIGTERM, SIGHUP,  SIGTSTP,
+                                               SIGTTIN, SIGTTOU, SIGCONT, SIGWINCH};
 // Every other signal whose default action ends the process: the terminal goes back first.
 constexpr std::array<int, 15> fatalSignals = {SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,    SIGILL,
                                               SIGTRAP, SIGSYS,  SIGQUIT, SIGUSR1,   SIGUSR2,
@@ -89,6 +90,8 @@ void noteSignal(int signal) {
       flags.leaveNow = signal;
       break;
     case SIGTSTP:
+    case SIGTTIN:  // sent from outside; the program never reads or sets the terminal unless
+    case SIGTTOU:  // it is in the foreground
       flags.suspend = 1;
       break;
     case SIGCONT:
@@ -124,8 +127,12 @@ void install(int signal, void (*handler)(int), struct sigaction& previous) {
   } else {
     sigemptyset(&action.sa_mask);
   }
-  // A signal that ends the session interrupts a write that waits, so that it can end it.
-  action.sa_flags = signal == SIGTERM || signal == SIGHUP ? 0 : SA_RESTART;
+  // A signal that ends the session interrupts a write that waits, so that it can end it. The
+  // kernel's own SIGTTOU for a terminal set from the background must not restart the call that
+  // raised it, or it would be raised again and again.
+  const bool interrupts =
+      signal == SIGTERM || signal == SIGHUP || signal == SIGTTIN || signal == SIGTTOU;
+  action.sa_flags = interrupts ? 0 : SA_RESTART;
   sigaction(signal, &action, &previous);
 }
 

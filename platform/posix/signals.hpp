@@ -13,7 +13,7 @@ namespace gainwise::posix {
 struct SignalFlags {
   volatile std::sig_atomic_t breakKey = 0;   // SIGINT
   volatile std::sig_atomic_t leaveNow = 0;   // SIGTERM or SIGHUP: the signal number
-  volatile std::sig_atomic_t suspend = 0;    // SIGTSTP
+  volatile std::sig_atomic_t suspend = 0;    // SIGTSTP, SIGTTIN or SIGTTOU
   volatile std::sig_atomic_t continued = 0;  // SIGCONT
   volatile std::sig_atomic_t resized = 0;    // SIGWINCH
   volatile std::sig_atomic_t woken = 0;      // a byte went into the wake-up pipe

@@ -68,6 +68,10 @@ std::vector<std::uint8_t> RawMode::typedBefore(std::size_t count) const {
   return bytes;
 }
 
+bool RawMode::inForeground() const noexcept {
+  return tcgetpgrp(fd_) == getpgrp();
+}
+
 void RawMode::leave() noexcept {
   if (!entered_) return;
   tcsetattr(fd_, TCSANOW, &found_);

@@ -35,6 +35,8 @@ class RawMode {
   std::vector<std::uint8_t> enter();
   void leave() noexcept;  // the modes found, exactly
   int fd() const { return fd_; }
+  // This process is in the terminal's foreground: the terminal is its to read and change.
+  bool inForeground() const noexcept;
   const termios& found() const { return found_; }
 
  private:

@@ -350,10 +350,10 @@ bool isRaw() {
 
 int signalNamed(const std::string& name) {
   static const std::map<std::string, int> names = {
-      {"INT", SIGINT},    {"TERM", SIGTERM}, {"HUP", SIGHUP},   {"ABRT", SIGABRT},
-      {"USR1", SIGUSR1},  {"PWR", SIGPWR},   {"IO", SIGIO},     {"STKFLT", SIGSTKFLT},
-      {"TSTP", SIGTSTP},  {"CONT", SIGCONT}, {"STOP", SIGSTOP}, {"RTMIN", SIGRTMIN},
-      {"RTMAX", SIGRTMAX}};
+      {"INT", SIGINT},   {"TERM", SIGTERM}, {"HUP", SIGHUP},    {"ABRT", SIGABRT},
+      {"USR1", SIGUSR1}, {"PWR", SIGPWR},   {"IO", SIGIO},      {"STKFLT", SIGSTKFLT},
+      {"TSTP", SIGTSTP}, {"CONT", SIGCONT}, {"STOP", SIGSTOP},  {"RTMIN", SIGRTMIN},
+      {"TTIN", SIGTTIN}, {"TTOU", SIGTTOU}, {"RTMAX", SIGRTMAX}};
   const auto found = names.find(name);
   return found != names.end() ? found->second : std::atoi(name.c_str());
 }

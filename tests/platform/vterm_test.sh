@@ -244,6 +244,27 @@ send stty -g >$work/after; exit\r"
     expect_found
     expect_bar_cursor
     ;;
+  found-sigttin | found-sigttou)
+    # The terminal's job-control stops sent from outside: handed back as at Ctrl-Z.
+    setup=$test_terminal
+    signal=${case#found-sig}
+    drive "$(interactive_shell)" <<<"wait ready>
+send stty -g >$work/before; sh -c 'echo \$\$ >$work/pid; exec env $(command_line)'\r
+$start
+kill ${signal^^} $work/pid
+wait Stopped
+report
+send fg\r
+$start
+send \x03
+wait *Break*
+wait ready>
+send stty -g >$work/after; exit\r"
+    expect_found 1
+    expect_bar_cursor 1
+    expect_found
+    expect_bar_cursor
+    ;;
   suspended-kill)
     # bash's kill sends TERM, then CONT: the program ends at once, the terminal the shell's.
     setup=$test_terminal

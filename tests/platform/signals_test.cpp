@@ -1,0 +1,98 @@
+// The signals that kill: each one, in a child process of its own, hands the terminal back
+// (the rescue's bytes and modes) before the process dies of it.
+#include "platform/posix/signals.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+namespace gainwise::posix {
+namespace {
+
+// Signals that do not kill by default, that cannot be caught, or that the session handles in
+// its own calls (the break, the end, the suspend), and SIGPIPE, which the session ignores for
+// an error of write.
+bool killsWithRescue(int signal) {
+  constexpr std::array<int, 14> others = {SIGKILL, SIGSTOP, SIGCHLD, SIGCONT,  SIGTSTP,
+                                          SIGTTIN, SIGTTOU, SIGURG,  SIGWINCH, SIGINT,
+                                          SIGTERM, SIGHUP,  SIGPIPE, 0};
+  if (std::find(others.begin(), others.end(), signal) != others.end()) return false;
+  // Between the classic signals and SIGRTMIN: the C library's own, refused to programs.
+  return signal < 32 || signal >= SIGRTMIN;
+}
+
+std::vector<int> killingSignals() {
+  std::vector<int> signals;
+  for (int signal = 1; signal <= SIGRTMAX; ++signal) {
+    if (killsWithRescue(signal)) signals.push_back(signal);
+  }
+  return signals;
+}
+
+struct Pipe {
+  std::array<int, 2> ends{-1, -1};
+  Pipe() { EXPECT_EQ(pipe(ends.data()), 0); }
+  ~Pipe() {
+    for (const int end : ends) close(end);
+  }
+  std::string readAll() {
+    close(ends[1]);
+    ends[1] = -1;
+    std::string text;
+    std::array<char, 64> chunk{};
+    ssize_t count = 0;
+    while ((count = read(ends[0], chunk.data(), chunk.size())) > 0) {
+      text.append(chunk.data(), static_cast<std::size_t>(count));
+    }
+    return text;
+  }
+};
+
+// A child that watches the signals with a rescue armed, then waits to be killed. The rescue
+// writes its bytes to rescued and sets its modes on a terminal-less descriptor (-1 there).
+struct Outcome {
+  int diedOf = 0;
+  std::string rescued;
+};
+
+Outcome killedChild(int signal) {
+  Pipe ready;
+  Pipe rescued;
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    const SignalWatch watch(true);
+    armRescue(rescued.ends[1], "handed back", -1, termios{});
+    [[maybe_unused]] const auto written = write(ready.ends[1], "r", 1);
+    while (true) pause();
+  }
+  char byte = 0;
+  close(ready.ends[1]);
+  ready.ends[1] = -1;
+  EXPECT_EQ(read(ready.ends[0], &byte, 1), 1);
+  kill(child, signal);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return {WIFSIGNALED(status) ? WTERMSIG(status) : -1, rescued.readAll()};
+}
+
+TEST(Signals, handsTheTerminalBackBeforeEverySignalThatKills) {
+  const std::vector<int> signals = killingSignals();
+  ASSERT_NE(std::find(signals.begin(), signals.end(), SIGRTMAX), signals.end());
+  for (const int signal : signals) {
+    const Outcome outcome = killedChild(signal);
+    EXPECT_EQ(outcome.diedOf, signal) << "signal " << signal;
+    EXPECT_EQ(outcome.rescued, "handed back") << "signal " << signal;
+  }
+}
+
+}  // namespace
+}  // namespace gainwise::posix
