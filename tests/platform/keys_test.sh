@@ -112,6 +112,9 @@ TABLE
     fi
     expect_break_end
     [ "$(row 2)" = "*Break*" ] || fail "row 2: $(row 2)"
+    # The shell's line right below, no blank line between.
+    poll "the shell's line" shows NEXT
+    [ "$(row 3)" = NEXT ] || fail "row 3: '$(row 3)', not the shell's line"
     ;;
   break-before-suspend)
     new_server "$case"
