@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/posix/output.hpp"
 #include "platform/posix/terminal_asking.hpp"
@@ -70,7 +71,7 @@ PosixMachine::~PosixMachine() {
 void PosixMachine::takeTerminal() {
   // Stopped and continued by someone else, the terminal is still in the program's settings:
   // what was found before stays what is put back.
-  const bool handedBack = !taken_;
+  const bool handedBack = terminal_ == TerminalState::handedBack;
   // Continued in the background (bg): stopped again until brought to the foreground, as a
   // program that reads its terminal is.
   if (raw_ && !raw_->inForeground()) stopThisProcess();
@@ -80,14 +81,15 @@ void PosixMachine::takeTerminal() {
   }
   if (setup_.outputIsTerminal) {
     if (setup_.asksTerminal && handedBack) learnSettings();
-    checkSize();
+    terminal_ = stateForSize();
     out_.clear();
     appendTakeOver(out_, shown_);
     appendKeyModes(out_);
     send(out_);
-    if (haveView_ || tooSmall_) repaint();
+    if (kept_ || terminal_ == TerminalState::tooSmall) repaint();
+  } else {
+    terminal_ = TerminalState::drawing;
   }
-  taken_ = true;
   // What a crash leaves: the terminal's modes and colours back, the shell's line below.
   std::string rescue;
   if (setup_.outputIsTerminal) {
@@ -117,8 +119,10 @@ void PosixMachine::learnSettings() {
 }
 
 void PosixMachine::handTerminalBack() {
-  if (!taken_) return;  // handed back at a suspend, and not taken since
-  taken_ = false;
+  // Handed back at a suspend, and not taken since: nothing to do.
+  const TerminalState was = std::exchange(terminal_, TerminalState::handedBack);
+  if (was == TerminalState::handedBack) return;
+  const bool ended = run_ == RunState::ended;
   if (aside_) {
     // The answers that came late say what to put back, and are not left for the shell.
     aside_->finish();
@@ -128,15 +132,15 @@ void PosixMachine::handTerminalBack() {
   if (setup_.outputIsTerminal) {
     std::string bytes;
     CursorSpot spot;
-    if (tooSmall_) {
+    if (was == TerminalState::tooSmall) {
       spot = {2, 1};  // below the line that asks for a larger window
       appendCursorPosition(bytes, spot.row, spot.column);
-      if (finished_ && appendLastLine(bytes)) spot = {3, 1};
-    } else if (!finished_) {
+      if (ended && appendLastLine(bytes)) spot = {3, 1};
+    } else if (!ended) {
       const int below = appendLeaveBelow(bytes, shown_);
       spot = {std::min(below, windowSize(setup_.outputFd).rows), 1};
-    } else if (haveView_) {
-      spot = {view_.cursorRow, view_.cursorColumn};
+    } else if (kept_) {
+      spot = {kept_->view.cursorRow, kept_->view.cursorColumn};
       if (shown_.cursorRow != spot.row || shown_.cursorColumn != spot.column) {
         appendCursorPosition(bytes, spot.row, spot.column);
       }
@@ -149,11 +153,12 @@ void PosixMachine::handTerminalBack() {
 
 bool PosixMachine::appendLastLine(std::string& out) const {
   // At the end the cursor stands at the start of the row below the program's last line.
-  if (!haveView_ || view_.cursorRow < 2) return false;
+  if (!kept_ || kept_->view.cursorRow < 2) return false;
+  const ScreenView& view = kept_->view;
   const auto shown =
-      static_cast<std::size_t>(std::min(view_.width, windowSize(setup_.outputFd).columns));
+      static_cast<std::size_t>(std::min(view.width, windowSize(setup_.outputFd).columns));
   const std::span<const Cell> row(
-      viewCells_.data() + cellIndex(view_.cursorRow - 1, 1, view_.width), shown);
+      kept_->cells.data() + cellIndex(view.cursorRow - 1, 1, view.width), shown);
   appendTextRow(out, row, setup_.style.glyphs);
   out.pop_back();
   out += "\r\n";
@@ -180,7 +185,7 @@ bool PosixMachine::serviceSignals() {
     takeTerminal();
   }
   if (takeFlag(flags.resized) != 0 && setup_.outputIsTerminal) {
-    checkSize();
+    if (terminal_ != TerminalState::handedBack) terminal_ = stateForSize();
     repaint();
   }
   return takeFlag(flags.breakKey) != 0 && breakPressed();
@@ -204,7 +209,7 @@ bool PosixMachine::serviceEvents() {
 bool PosixMachine::inputWatched() const {
   // Keys typed at a terminal are read ahead into their buffer even while the window is too
   // small; a script's keys wait until they are used.
-  return (!tooSmall_ || setup_.inputIsTerminal) && !keys_.ended();
+  return (terminal_ != TerminalState::tooSmall || setup_.inputIsTerminal) && !keys_.ended();
 }
 
 bool PosixMachine::breakPressed() {
@@ -229,35 +234,36 @@ void PosixMachine::suspend() {
   takeTerminal();
 }
 
-void PosixMachine::checkSize() {
+TerminalState PosixMachine::stateForSize() const {
   const WindowSize size = windowSize(setup_.outputFd);
-  tooSmall_ = size.columns < screenColumns || size.rows < screenRows;
+  const bool tooSmall = size.columns < screenColumns || size.rows < screenRows;
+  return tooSmall ? TerminalState::tooSmall : TerminalState::drawing;
 }
 
 void PosixMachine::repaint() {
   const WindowSize size = windowSize(setup_.outputFd);
   out_.clear();
-  if (tooSmall_) {
+  if (terminal_ == TerminalState::tooSmall) {
     appendTooSmall(out_, shown_, size.columns, size.rows);
-  } else if (haveView_) {
-    appendRepaint(out_, view_, shown_, setup_.style, size.columns, size.rows);
+  } else if (kept_) {
+    appendRepaint(out_, kept_->view, shown_, setup_.style, size.columns, size.rows);
   }
   send(out_);
 }
 
 void PosixMachine::keepView(const ScreenView& view) {
-  viewCells_.assign(view.cells.begin(), view.cells.end());
-  view_ = view;
-  view_.cells = viewCells_;
-  haveView_ = true;
+  if (!kept_) kept_.emplace();
+  kept_->cells.assign(view.cells.begin(), view.cells.end());
+  kept_->view = view;
+  kept_->view.cells = kept_->cells;
 }
 
 void PosixMachine::showScreen(const ScreenView& view) {
   serviceEvents();
   keepView(view);
-  if (!setup_.outputIsTerminal || tooSmall_) return;
+  if (!setup_.outputIsTerminal || terminal_ == TerminalState::tooSmall) return;
   out_.clear();
-  appendChanges(out_, view_, shown_, setup_.style);
+  appendChanges(out_, kept_->view, shown_, setup_.style);
   send(out_);
 }
 
@@ -286,7 +292,7 @@ KeyOrBreak PosixMachine::nextKey() {
   while (true) {
     serviceEvents();
     // Keys are held until the whole screen can be seen; the break is not.
-    if (tooSmall_) {
+    if (terminal_ == TerminalState::tooSmall) {
       if (keyboard_.breakLatched()) return *keyboard_.take();
     } else {
       bufferScriptKey();
@@ -335,11 +341,12 @@ void PosixMachine::stopTone() {
   tones_.stop();
 }
 
-void PosixMachine::finish(int status) {
-  finished_ = status;
-  if (setup_.outputIsTerminal || !haveView_) return;
+// The status is the caller's to return; the machine needs only that the run has ended.
+void PosixMachine::finish(int /*status*/) {
+  run_ = RunState::ended;
+  if (setup_.outputIsTerminal || !kept_) return;
   out_.clear();
-  appendTextScreen(out_, view_.cells, view_.width, setup_.style.glyphs);
+  appendTextScreen(out_, kept_->cells, kept_->view.width, setup_.style.glyphs);
   send(out_);
 }
 

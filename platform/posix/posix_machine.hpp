@@ -37,6 +37,22 @@ struct MachineSetup {
 // glyphs, NO_COLOR.
 MachineSetup setupOfThisProcess();
 
+// Whose the terminal is, and what the program shows on it.
+enum class TerminalState {
+  handedBack,  // the shell's: before the start, while suspended, after the end
+  drawing,     // the program's, the window large enough for the whole screen (or a pipe)
+  tooSmall,    // the program's, the window too small: one line asks for a larger one
+};
+
+// How far the program's run is: at its end the last screen stays as the terminal goes back.
+enum class RunState { running, ended };
+
+// The screen as the program showed it last, in cells of its own.
+struct KeptView {
+  std::vector<Cell> cells;
+  ScreenView view;
+};
+
 class PosixMachine final : public Platform {
  public:
   explicit PosixMachine(const MachineSetup& setup);
@@ -73,7 +89,8 @@ class PosixMachine final : public Platform {
   // or a fault's report), cut to the window. False if there is none.
   bool appendLastLine(std::string& out) const;
   void suspend();
-  void checkSize();
+  // Drawing, or too small, as the window's size is now.
+  TerminalState stateForSize() const;
   void repaint();
   void keepView(const ScreenView& view);
   void waitForEvent(std::optional<Duration> timeout, bool watchInput);
@@ -88,12 +105,9 @@ class PosixMachine final : public Platform {
   TerminalShadow shown_;
   FoundSettings found_;
   std::optional<AsideExchange> aside_;  // asked over the output's terminal, answers still due
-  bool taken_ = false;
-  std::vector<Cell> viewCells_;
-  ScreenView view_;
-  bool haveView_ = false;
-  bool tooSmall_ = false;
-  std::optional<int> finished_;
+  TerminalState terminal_ = TerminalState::handedBack;
+  RunState run_ = RunState::running;
+  std::optional<KeptView> kept_;  // none before the first screen
   Clock::time_point start_ = Clock::now();
   Duration unheardTime_{};  // the tone waits skipped where no tone can be heard
   std::string out_;
