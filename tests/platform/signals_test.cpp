@@ -84,7 +84,7 @@ Outcome killedChild(int signal) {
   return {WIFSIGNALED(status) ? WTERMSIG(status) : -1, rescued.readAll()};
 }
 
-TEST(Signals, handsTheTerminalBackBeforeEverySignalThatKills) {
+TEST(Signals, HandsTheTerminalBackBeforeEverySignalThatKills) {
   const std::vector<int> signals = killingSignals();
   ASSERT_NE(std::find(signals.begin(), signals.end(), SIGRTMAX), signals.end());
   for (const int signal : signals) {

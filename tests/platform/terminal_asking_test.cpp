@@ -35,7 +35,7 @@ std::string textOf(const std::vector<std::uint8_t>& bytes) {
   return {bytes.begin(), bytes.end()};
 }
 
-TEST(TerminalAsking, keepsWhatWasTypedWhenTheBoundEndsTheWait) {
+TEST(TerminalAsking, KeepsWhatWasTypedWhenTheBoundEndsTheWait) {
   const std::vector<std::string> typed = {"", "\r", "12\r", "\x1b[A"};
   for (const std::string& keys : typed) {
     SilentTerminal terminal(keys);
@@ -45,7 +45,7 @@ TEST(TerminalAsking, keepsWhatWasTypedWhenTheBoundEndsTheWait) {
   }
 }
 
-TEST(TerminalAsking, keepsTheKeysTypedAmongTheAnswers) {
+TEST(TerminalAsking, KeepsTheKeysTypedAmongTheAnswers) {
   SilentTerminal terminal("1\x1b[?7;2$y2\x1b[?62;22c3");
   const AnswersRead read = askTerminal(terminal.keys[0], terminal.questions, 10s);
   EXPECT_TRUE(read.complete);
@@ -55,7 +55,7 @@ TEST(TerminalAsking, keepsTheKeysTypedAmongTheAnswers) {
 
 // The bound is far beyond the time the exchange takes: the wait ends at the Ctrl-C or the
 // signal, not at the bound.
-TEST(TerminalAsking, endsTheWaitAtOnceForACtrlCOrASignalledBreakOrEnd) {
+TEST(TerminalAsking, EndsTheWaitAtOnceForACtrlCOrASignalledBreakOrEnd) {
   constexpr Duration bound = 10s;
   const auto askedBefore = [bound](SilentTerminal& terminal) {
     const Clock::time_point start = Clock::now();
