@@ -220,8 +220,9 @@ bool PosixMachine::breakPressed() {
 
 void PosixMachine::suspend() {
   // 1. Hand the terminal back as at the end, 2. stop, 3. take it again and draw it all.
-  // What was typed before the suspend is the program's, not the shell's.
-  // In the background the terminal is the shell's already, and not to be touched.
+  // What was typed before the suspend is the program's, not the shell's. In the background
+  // (a job-control signal sent to a job continued there) the terminal is the shell's already,
+  // and not to be touched.
   if (!raw_ || raw_->inForeground()) {
     readTypedKeys();
     disarmRescue();
