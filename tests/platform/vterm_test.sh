@@ -265,6 +265,25 @@ send stty -g >$work/after; exit\r"
     expect_found
     expect_bar_cursor
     ;;
+  continued-in-background)
+    # bg: the program stops again at once rather than take the terminal from the shell, and
+    # fg brings it back whole.
+    setup=$test_terminal
+    drive "$(interactive_shell)" <<<"$suspended
+send bg\r
+sleep 300
+send jobs -s >$work/jobs\r
+sleep 200
+send fg\r
+$start
+send \x03
+wait *Break*
+wait ready>
+send stty -g >$work/after; exit\r"
+    grep -q gainwise "$work/jobs" || fail "not stopped in the background: $(cat "$work/jobs")"
+    expect_found
+    expect_bar_cursor
+    ;;
   suspended-kill)
     # bash's kill sends TERM, then CONT: the program ends at once, the terminal the shell's.
     setup=$test_terminal
