@@ -1,41 +1,16 @@
 #include "app/script.hpp"
 
-#include <stdio.h>  // getline
-
 #include <array>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "input/line_entry.hpp"
+#include "platform/line_source.hpp"
+
 namespace gainwise::app {
 
 namespace {
-
-// Lines of a stream, each without its LF and without the CR of a CR LF. A line is handed on as
-// soon as it has arrived, not when a buffer is full, so that pairs typed at a terminal get
-// their results one by one; one buffer, as long as the longest line, serves every line: memory
-// stays flat however many lines come.
-struct LineSource {
-  std::FILE* stream = nullptr;
-  char* buffer = nullptr;
-  std::size_t capacity = 0;
-
-  explicit LineSource(std::FILE* from) : stream(from) {}
-  LineSource(const LineSource&) = delete;
-  LineSource& operator=(const LineSource&) = delete;
-  ~LineSource() { std::free(buffer); }
-};
-
-// The next line, valid until the next call; nullopt at the end of the stream, and where it
-// cannot be read.
-std::optional<std::string_view> nextLine(LineSource& source) {
-  const ssize_t length = getline(&source.buffer, &source.capacity, source.stream);
-  if (length < 0) return std::nullopt;
-  std::string_view line{source.buffer, static_cast<std::size_t>(length)};
-  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  return line;
-}
 
 void write(std::FILE* stream, std::string_view text) {
   if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stream);
@@ -46,15 +21,45 @@ void printDecibels(std::FILE* out, Single decibels) {
   write(out, "\n");
 }
 
-// "gainwise: [line N: ]what: 'text'": the refused text as it was given.
-void reportRefused(std::FILE* err, std::string_view where, LineVerdict verdict,
-                   std::string_view refusedAs, std::string_view text) {
+// The bytes of a refused text that a report shows; "..." after them where there are more.
+constexpr std::size_t echoedBytes = 40;
+
+// A refused text as a report shows it: printable ASCII as it is, a backslash doubled, and every
+// other byte as \xHH, so that no control sequence in the input reaches the terminal; cut to
+// a readable length, so that a huge line does not become a huge report.
+std::string echoed(std::string_view text) {
+  constexpr std::string_view hexDigits = "0123456789ABCDEF";
+  std::string shown = "'";
+  for (const char character : text.substr(0, echoedBytes)) {
+    const auto byte = static_cast<unsigned char>(character);
+    if (byte == '\\') {
+      shown += "\\\\";
+    } else if (byte >= 0x20 && byte < 0x7F) {
+      shown += character;
+    } else {
+      shown += "\\x";
+      shown += hexDigits[byte >> 4];
+      shown += hexDigits[byte & 0xF];
+    }
+  }
+  shown += "'";
+  if (text.size() > echoedBytes) shown += "...";
+  return shown;
+}
+
+// "gainwise: [line N: ]what: 'text'": the refused text as echoed() shows it.
+void reportRefused(std::FILE* err, std::string_view where, std::string_view refusedAs,
+                   std::string_view text) {
   write(err, "gainwise: ");
   write(err, where);
-  write(err, verdict == LineVerdict::overflow ? "number out of range" : refusedAs);
-  write(err, ": '");
-  write(err, text);
-  write(err, "'\n");
+  write(err, refusedAs);
+  write(err, ": ");
+  write(err, echoed(text));
+  write(err, "\n");
+}
+
+std::string_view refusalOf(LineVerdict verdict, std::string_view otherwise) {
+  return verdict == LineVerdict::overflow ? "number out of range" : otherwise;
 }
 
 void reportFault(std::FILE* err, std::string_view where, RuntimeError error) {
@@ -77,7 +82,7 @@ int convertArguments(const ConversionKind& kind, std::string_view secondText,
   for (const auto& [text, value] : {std::pair{secondText, &second}, {firstText, &first}}) {
     const LineVerdict verdict = readValue(text, *value);
     if (verdict != LineVerdict::accepted) {
-      reportRefused(err, "", verdict, "not a number", text);
+      reportRefused(err, "", refusalOf(verdict, "not a number"), text);
       return refusedStatus;
     }
   }
@@ -95,24 +100,49 @@ std::string lineNumbered(unsigned long number) {
   return "line " + std::to_string(number) + ": ";
 }
 
+// "gainwise: line N: the input cannot be read[: why]".
+void reportReadFailure(std::FILE* err, std::string_view where, int error) {
+  write(err, "gainwise: ");
+  write(err, where);
+  write(err, "the input cannot be read");
+  if (error != 0) {
+    write(err, ": ");
+    write(err, std::strerror(error));
+  }
+  write(err, "\n");
+}
+
 // One result a line, up to the end of the input or the first line that fails. The results
 // before a failing line reach the reader before the report of that line.
 int convertLines(const ConversionKind& kind, std::FILE* in, std::FILE* out, std::FILE* err) {
-  LineSource source(in);
+  LineSource source(in, maxLineLength);
   for (unsigned long number = 1;; ++number) {
-    const std::optional<std::string_view> line = nextLine(source);
-    if (!line && std::ferror(in) != 0) {
-      const int status = statusAfterFlush(out, streamFailedStatus);
-      write(err, "gainwise: " + lineNumbered(number) + "the input cannot be read\n");
-      return status;
+    const SourcedLine line = source.next();
+    switch (line.kind) {
+      case LineKind::end:
+        return statusAfterFlush(out, normalStatus);
+      case LineKind::failed: {
+        const int status = statusAfterFlush(out, streamFailedStatus);
+        reportReadFailure(err, lineNumbered(number), line.error);
+        return status;
+      }
+      case LineKind::tooLong: {
+        // The screen takes no more characters than this either.
+        const int status = statusAfterFlush(out, refusedStatus);
+        reportRefused(err, lineNumbered(number),
+                      "longer than " + std::to_string(maxLineLength) + " characters", line.text);
+        return status;
+      }
+      case LineKind::line:
+        break;
     }
-    if (!line) return statusAfterFlush(out, normalStatus);
     Single second;
     Single first;
-    const LineVerdict verdict = readPair(*line, second, first);
+    const LineVerdict verdict = readPair(line.text, second, first);
     if (verdict != LineVerdict::accepted) {
       const int status = statusAfterFlush(out, refusedStatus);
-      reportRefused(err, lineNumbered(number), verdict, "not two numbers V2,V1", *line);
+      reportRefused(err, lineNumbered(number), refusalOf(verdict, "not two numbers V2,V1"),
+                    line.text);
       return status;
     }
     const ScriptedDecibels result = scriptedDecibels(kind, second, first);

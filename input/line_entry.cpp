@@ -12,8 +12,6 @@ namespace gainwise {
 
 namespace {
 
-constexpr int maxLineLength = 255;
-
 // The line being edited, with the screen positions it remembers.
 struct LineState {
   std::array<std::uint8_t, maxLineLength> text{};

@@ -176,7 +176,7 @@ TEST(ScriptCommand, ValuesOnTheCommandLine) {
     std::vector<std::string> arguments;
     int status;
     const char* out;
-    const char* err;
+    std::string err;
   };
   const Case cases[] = {
       {{"voltage", "10", "1"}, 0, "20\n", ""},
@@ -184,6 +184,15 @@ TEST(ScriptCommand, ValuesOnTheCommandLine) {
       {{"current", "-1", "-1 0"}, 0, "-20\n", ""},
       {{"voltage", "12abc", "1"}, 2, "", "gainwise: not a number: '12abc'\n"},
       {{"voltage", "1", "2,1"}, 2, "", "gainwise: not a number: '2,1'\n"},
+      // What would act on a terminal is escaped, and a long value cut.
+      {{"voltage", "\x1b[2J\\\x7f\xc2\x9b", "1"},
+       2,
+       "",
+       "gainwise: not a number: '\\x1B[2J\\\\\\x7F\\xC2\\x9B'\n"},
+      {{"power", "1", std::string(41, 'x')},
+       2,
+       "",
+       "gainwise: not a number: '" + std::string(40, 'x') + "'...\n"},
       {{"power", "1", "1E39"}, 2, "", "gainwise: number out of range: '1E39'\n"},
       {{"voltage", "1", "0"}, 3, "", "gainwise: Division by zero\n"},
       {{"current", "-1", "1"}, 3, "", "gainwise: Illegal function call\n"},
@@ -207,12 +216,13 @@ TEST(ScriptCommand, ValuesOnTheCommandLine) {
 }
 
 TEST(ScriptCommand, PairsFromTheInputStopAtTheFirstLineThatFails) {
+  const std::string longest = "10," + std::string(251, ' ') + "1";
   struct Case {
     const char* name;
     std::string input;
     int status;
     const char* out;
-    const char* err;
+    std::string err;
   };
   const Case cases[] = {
       {"one a line", "10,1\n2,1\n", 0, "20\n6.02\n", ""},
@@ -225,8 +235,15 @@ TEST(ScriptCommand, PairsFromTheInputStopAtTheFirstLineThatFails) {
       {"out of range", "1E39,1\n", 2, "", "gainwise: line 1: number out of range: '1E39,1'\n"},
       {"a run-time error", "10,1\n2,1\n1,0\n3,1\n", 3, "20\n6.02\n",
        "gainwise: line 3: Division by zero\n"},
-      // Longer than the reading buffer: the line is put together across refills.
-      {"a long line", "1" + std::string(70000, ' ') + "0,1\n2,1\n", 0, "20\n6.02\n", ""},
+      // The longest line the screen takes, and longer ones: refused at once, not read whole.
+      {"255 characters", longest + "\r\n2,1\n", 0, "20\n6.02\n", ""},
+      {"256 characters", "2,1\n" + longest + " \n3,1\n", 2, "6.02\n",
+       "gainwise: line 2: longer than 255 characters: '10," + std::string(37, ' ') + "'...\n"},
+      {"70000 characters", "1" + std::string(70000, ' ') + "0,1\n2,1\n", 2, "",
+       "gainwise: line 1: longer than 255 characters: '1" + std::string(39, ' ') + "'...\n"},
+      // Controls echoed as they would act on a terminal: escaped.
+      {"controls", "\x1b]52;c;aGVsbG8=\a,1\n", 2, "",
+       "gainwise: line 1: not two numbers V2,V1: '\\x1B]52;c;aGVsbG8=\\x07,1'\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -284,7 +301,7 @@ TEST(ScriptCommand, AnInputThatCannotBeReadFails) {
   const CommandRun run = runCommandReading(directory.get(), {"power"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "gainwise: line 1: the input cannot be read\n");
+  EXPECT_EQ(run.err, "gainwise: line 1: the input cannot be read: Is a directory\n");
 }
 
 }  // namespace
