@@ -8,6 +8,7 @@
 
 int main(int argc, char** argv) {
   using namespace gainwise;
+  posix::failWritesToClosedPipes();
   if (const auto scripted = app::runScriptCommand(argc, argv, stdin, stdout, stderr)) {
     return *scripted;
   }

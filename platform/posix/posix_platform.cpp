@@ -58,6 +58,10 @@ Outcome runOnPosixMachine(int (*session)(Platform& machine)) {
 
 }  // namespace
 
+void failWritesToClosedPipes() {
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
 int runProcess(int (*session)(Platform& machine)) {
   fillClosedStandardDescriptors();
   const Outcome outcome = runOnPosixMachine(session);
