@@ -29,6 +29,15 @@ typed_value() {
 }
 TMPDIR=$(mktemp -d)
 trap 'rm -rf "$TMPDIR"' EXIT
+printf '%s' "$session" >"$TMPDIR/keys"
+
+# Runs a command with its stdout a pipe whose reading end is already closed.
+into_closed_pipe() {
+  python3 -c 'import os, subprocess, sys
+read_end, write_end = os.pipe()
+os.close(read_end)
+sys.exit(subprocess.call(sys.argv[1:], stdout=write_end))' "$@"
+}
 
 case $case in
   transcript)
@@ -63,7 +72,8 @@ case $case in
     grep -q "^Usage: gainwise" "$TMPDIR/out" || fail "--help has no usage"
     [ "$("$program" -h)" = "$(cat "$TMPDIR/out")" ] || fail "-h is not --help"
     [ "$("$program" --version)" = "gainwise ${VERSION:-1.0.0}" ] || fail "--version: $("$program" --version)"
-    for wrong in -x extra "--help --version" "--versio"; do
+    # Each row: the arguments, and the one the report names as wrong.
+    while IFS='|' read -r wrong named; do
       status=0
       # shellcheck disable=SC2086
       "$program" $wrong >"$TMPDIR/out" 2>"$TMPDIR/err" </dev/null || status=$?
@@ -71,7 +81,16 @@ case $case in
       [ ! -s "$TMPDIR/out" ] || fail "$wrong printed on stdout"
       [ "$(wc -l <"$TMPDIR/err")" = 2 ] && grep -q "^Usage: gainwise" "$TMPDIR/err" ||
         fail "$wrong: $(cat "$TMPDIR/err")"
-    done
+      [ "$(head -n 1 "$TMPDIR/err")" = "gainwise: unexpected argument '$named'" ] ||
+        fail "$wrong: $(head -n 1 "$TMPDIR/err")"
+    done <<'TABLE'
+-x|-x
+extra|extra
+foo bar|foo
+--help --version|--version
+--help extra|extra
+--versio|--versio
+TABLE
     ;;
   full-disk)
     status=0
@@ -83,10 +102,23 @@ case $case in
     printf '%s' "$session" | { s=0; timeout 10 "$program" || s=$?; echo $s >"$TMPDIR/status"; } | head -n 1 >"$TMPDIR/first"
     [ "$(cat "$TMPDIR/first")" = "╔$(printf '═%.0s' $(seq 77))╗" ] || fail "first line: $(cat "$TMPDIR/first")"
     [ "$(cat "$TMPDIR/status")" != 124 ] || fail "hung after head left"
-    # A reader that leaves at once: the first write fails, and the program leaves quietly.
-    printf '%s' "$session" | { s=0; timeout 10 "$program" 2>"$TMPDIR/err" || s=$?; echo $s >"$TMPDIR/status"; } | true
-    [ "$(cat "$TMPDIR/status")" = 1 ] || fail "exit status $(cat "$TMPDIR/status") into a closed pipe"
-    [ ! -s "$TMPDIR/err" ] || fail "not quiet: $(cat "$TMPDIR/err")"
+    # A reader that has left before the first write: the write fails, and every form of the
+    # program leaves quietly with status 1, none killed by the signal of a broken pipe. Each
+    # row: the arguments, and the input.
+    yes 2,1 | head -n 100000 >"$TMPDIR/pairs"
+    while IFS='|' read -r arguments input; do
+      status=0
+      # shellcheck disable=SC2086
+      into_closed_pipe timeout 10 "$program" $arguments <"$input" 2>"$TMPDIR/err" || status=$?
+      [ "$status" = 1 ] || fail "'$arguments': exit status $status into a closed pipe"
+      [ ! -s "$TMPDIR/err" ] || fail "'$arguments': not quiet: $(cat "$TMPDIR/err")"
+    done <<TABLE
+|$TMPDIR/keys
+power 2 1|/dev/null
+power|$TMPDIR/pairs
+--help|/dev/null
+--version|/dev/null
+TABLE
     ;;
   split-crlf)
     # A CR LF whose LF comes after a pause is still one line end.
@@ -138,6 +170,60 @@ TABLE
     [ "$code" = 3 ] || fail "pairs: exit status $code, not 3"
     [ "$(cat "$TMPDIR/out")" = $'20\n6.02' ] || fail "pairs: stdout '$(cat "$TMPDIR/out")'"
     [ "$(cat "$TMPDIR/err")" = "gainwise: line 3: Division by zero" ] || fail "pairs: $(cat "$TMPDIR/err")"
+    ;;
+  script-hostile-input)
+    # What the reports must not copy as it came: controls are shown escaped, and long texts cut.
+    # Each row: the arguments, the input (printf's format), the exit status, the stderr.
+    x40=$(printf 'x%.0s' $(seq 40))
+    while IFS='|' read -r arguments input status err; do
+      printf "$input" >"$TMPDIR/in"
+      code=0
+      # shellcheck disable=SC2086
+      eval "\"\$program\" $arguments" <"$TMPDIR/in" >"$TMPDIR/out" 2>"$TMPDIR/err" || code=$?
+      [ "$code" = "$status" ] || fail "$arguments: exit status $code, not $status"
+      [ "$(cat "$TMPDIR/err")" = "$err" ] || fail "$arguments: stderr '$(cat -v "$TMPDIR/err")'"
+    done <<TABLE
+power|\\e]52;c;aGVsbG8=\\a,1\\n|2|gainwise: line 1: not two numbers V2,V1: '\\x1B]52;c;aGVsbG8=\\x07,1'
+power \$'\\e[2J' 1||2|gainwise: not a number: '\\x1B[2J'
+voltage 1 \$'2\\\\0'||2|gainwise: not a number: '2\\\\0'
+power|2,1\\n${x40}y\\n|2|gainwise: line 2: not two numbers V2,V1: '$x40'...
+voltage \$(printf 'x%.0s' \$(seq 100000)) 1||2|gainwise: not a number: '$x40'...
+TABLE
+    # A bad line of 100 MB: refused once it is longer than the screen takes, not copied.
+    set +o pipefail
+    head -c 100000000 /dev/zero | tr '\0' x | "$program" power >/dev/null 2>"$TMPDIR/err" || true
+    [ "$(cat "$TMPDIR/err")" = "gainwise: line 1: longer than 255 characters: '$x40'..." ] ||
+      fail "100 MB line: $(head -c 200 "$TMPDIR/err")"
+    ;;
+  script-input-limits)
+    # A line longer than the screen takes is refused as the screen refuses it, at once, not
+    # read whole into memory: the lines before it converted, status 2; a stdin that cannot be
+    # read is status 1 with its reason, not the end of the input.
+    set +o pipefail
+    limited=(bash -c 'ulimit -v 300000 && exec "$@"' limited)
+    if ! "${limited[@]}" "$program" power 2 1 >/dev/null 2>&1; then
+      echo "no run in 300 MB of address space here (a sanitizer build): without the limit" >&2
+      limited=()
+    fi
+    ones=$(printf '1%.0s' $(seq 40))
+    { printf '2,1\n2,1\n2,1\n'; head -c 400000000 /dev/zero | tr '\0' 1; printf '\n10,1\n10,1\n10,1\n'; } |
+      { code=0; "${limited[@]}" "$program" power >"$TMPDIR/out" 2>"$TMPDIR/err" || code=$?; echo $code >"$TMPDIR/status"; }
+    [ "$(cat "$TMPDIR/status")" = 2 ] || fail "400 MB line: exit status $(cat "$TMPDIR/status")"
+    [ "$(cat "$TMPDIR/out")" = $'3.01\n3.01\n3.01' ] || fail "400 MB line: stdout $(head -c 100 "$TMPDIR/out")"
+    [ "$(cat "$TMPDIR/err")" = "gainwise: line 4: longer than 255 characters: '$ones'..." ] ||
+      fail "400 MB line: stderr $(head -c 200 "$TMPDIR/err")"
+    # The longest line the screen takes, with its CR LF, and one character more.
+    longest="2,$(printf ' %.0s' $(seq 252))1"
+    printf '%s\r\n%s \n' "$longest" "$longest" >"$TMPDIR/in"
+    code=0
+    "$program" power <"$TMPDIR/in" >"$TMPDIR/out" 2>"$TMPDIR/err" || code=$?
+    [ "$code" = 2 ] && [ "$(cat "$TMPDIR/out")" = 3.01 ] || fail "256 characters: status $code, $(cat "$TMPDIR/out")"
+    grep -q "^gainwise: line 2: longer than 255 characters: '2, " "$TMPDIR/err" || fail "256 characters: $(cat "$TMPDIR/err")"
+    code=0
+    "$program" power <"$TMPDIR" >"$TMPDIR/out" 2>"$TMPDIR/err" || code=$?
+    [ "$code" = 1 ] || fail "a directory as stdin: exit status $code"
+    [ "$(cat "$TMPDIR/err")" = "gainwise: line 1: the input cannot be read: Is a directory" ] ||
+      fail "a directory as stdin: $(cat "$TMPDIR/err")"
     ;;
   script-random-pairs)
     # Random pairs in the forms a person types, each converted once on the screens (one session
