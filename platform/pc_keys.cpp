@@ -62,9 +62,31 @@ std::uint8_t inForm(const ScanCodes& codes, Modifier modifier) noexcept {
   return scan::unknown;
 }
 
-std::uint8_t offset(std::uint8_t first, std::size_t steps) noexcept {
+constexpr std::uint8_t offset(std::uint8_t first, std::size_t steps) noexcept {
   return static_cast<std::uint8_t>(first + steps);
 }
+
+constexpr std::uint8_t searchedScanCode(std::uint8_t character) noexcept {
+  char key = static_cast<char>(character);
+  if (key >= 'A' && key <= 'Z') key = static_cast<char>(key - 'A' + 'a');
+  if (const auto at = shifted.find(key); at != std::string_view::npos) key = unshifted[at];
+  for (const KeyRow& row : keyRows) {
+    if (const auto at = row.keys.find(key); at != std::string_view::npos) {
+      return offset(row.firstScan, at);
+    }
+  }
+  return scan::none;
+}
+
+// The rows searched once for every character, before the program runs: every typed key looks
+// its scan code up here.
+constexpr std::array<std::uint8_t, 256> scanCodesOfCharacters = [] {
+  std::array<std::uint8_t, 256> codes{};
+  for (std::size_t character = 0; character < codes.size(); ++character) {
+    codes[character] = searchedScanCode(static_cast<std::uint8_t>(character));
+  }
+  return codes;
+}();
 
 }  // namespace
 
@@ -77,15 +99,7 @@ KeyPress extendedKeyPress(ExtendedKey key, Modifier modifier) noexcept {
 }
 
 std::uint8_t scanCodeOfCharacter(std::uint8_t character) noexcept {
-  char key = static_cast<char>(character);
-  if (key >= 'A' && key <= 'Z') key = static_cast<char>(key - 'A' + 'a');
-  if (const auto at = shifted.find(key); at != std::string_view::npos) key = unshifted[at];
-  for (const KeyRow& row : keyRows) {
-    if (const auto at = row.keys.find(key); at != std::string_view::npos) {
-      return offset(row.firstScan, at);
-    }
-  }
-  return scan::none;
+  return scanCodesOfCharacters[character];
 }
 
 KeyPress plainKeyPress(std::uint8_t character) noexcept {

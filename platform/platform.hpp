@@ -34,7 +34,10 @@ constexpr std::size_t cellIndex(int row, int column, int width = screenColumns) 
 // What the display shows at one moment: the cells row by row, and the cursor (rows and columns
 // from 1) with its visibility and the top scan line of its shape in the 8-line cell.
 struct ScreenView {
-  std::span<const Cell> cells;  // rows x width, row 1 first
+  // rows x width, row 1 first: the display's own memory, as the PC's was. It lasts the whole
+  // run, so a machine may keep the span, but it changes as the program writes: a machine that
+  // needs the picture as it was at this moment copies it.
+  std::span<const Cell> cells;
   int width = screenColumns;
   int rows = screenRows;
   int cursorRow = 1;

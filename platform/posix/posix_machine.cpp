@@ -177,6 +177,8 @@ void PosixMachine::send(const std::string& bytes) {
 
 bool PosixMachine::serviceSignals() {
   SignalFlags& flags = signalFlags();
+  // Every handler sets its flag before the wake-up's: with none, nothing has come.
+  if (flags.woken == 0) return false;
   drainWakeups();
   if (const int signal = takeFlag(flags.leaveNow)) throw SessionEnd{signal};
   if (takeFlag(flags.suspend) != 0) suspend();
@@ -261,8 +263,15 @@ void PosixMachine::keepView(const ScreenView& view) {
 
 void PosixMachine::showScreen(const ScreenView& view) {
   serviceEvents();
+  if (!setup_.outputIsTerminal) {
+    // The transcript prints the screen only at the end, as the display's memory holds it then:
+    // the view is kept without a copy of its cells for each key.
+    if (!kept_) kept_.emplace();
+    kept_->view = view;
+    return;
+  }
   keepView(view);
-  if (!setup_.outputIsTerminal || terminal_ == TerminalState::tooSmall) return;
+  if (terminal_ == TerminalState::tooSmall) return;
   out_.clear();
   appendChanges(out_, kept_->view, shown_, setup_.style);
   send(out_);
@@ -316,26 +325,31 @@ void PosixMachine::waitForEvent(std::optional<Duration> timeout, bool watchInput
 }
 
 Instant PosixMachine::now() {
-  return std::chrono::duration_cast<Instant>(Clock::now() - start_) + unheardTime_;
+  // Where no tone can be heard, the tones' clock is only the waits they skipped.
+  if (!setup_.outputIsTerminal) return unheardTime_;
+  return std::chrono::duration_cast<Instant>(Clock::now() - start_);
 }
 
 bool PosixMachine::sleepUntil(Instant when) {
+  if (setup_.outputIsTerminal) return waitForToneEnd(when);
+  // No tone can be heard: the wait for one to run out passes at once, on the tones' own clock,
+  // and the order of the tones stays as it was. No time passes in it, so a break or a signal
+  // is seen at the next key, as it would be without the tone.
+  unheardTime_ = std::max(unheardTime_, when);
+  return true;
+}
+
+bool PosixMachine::waitForToneEnd(Instant when) {
   while (true) {
     if (serviceEvents()) return false;
     const Duration left = when - now();
     if (left <= Duration::zero()) return true;
-    if (!setup_.outputIsTerminal) {
-      // No tone can be heard: the wait for one to run out passes at once, on the tones' own
-      // clock, and the order of the tones stays as it was.
-      unheardTime_ += left;
-      return true;
-    }
     waitForEvent(left, setup_.inputIsTerminal && !keys_.ended());
   }
 }
 
 void PosixMachine::startTone(int hertz, Duration length) {
-  tones_.start(hertz, length);
+  if (setup_.outputIsTerminal) tones_.start(hertz, length);  // a pipe sounds nothing
 }
 
 void PosixMachine::stopTone() {
@@ -347,7 +361,7 @@ void PosixMachine::finish(int /*status*/) {
   run_ = RunState::ended;
   if (setup_.outputIsTerminal || !kept_) return;
   out_.clear();
-  appendTextScreen(out_, kept_->cells, kept_->view.width, setup_.style.glyphs);
+  appendTextScreen(out_, kept_->view.cells, kept_->view.width, setup_.style.glyphs);
   send(out_);
 }
 

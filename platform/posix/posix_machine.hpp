@@ -47,7 +47,8 @@ enum class TerminalState {
 // How far the program's run is: at its end the last screen stays as the terminal goes back.
 enum class RunState { running, ended };
 
-// The screen as the program showed it last, in cells of its own.
+// The screen as the program showed it last, in cells of its own; for a transcript, which
+// prints it only at the end, the view alone, on the display's memory.
 struct KeptView {
   std::vector<Cell> cells;
   ScreenView view;
@@ -94,6 +95,8 @@ class PosixMachine final : public Platform {
   void repaint();
   void keepView(const ScreenView& view);
   void waitForEvent(std::optional<Duration> timeout, bool watchInput);
+  // A tone's wait on a terminal: false when a break press cut it short.
+  bool waitForToneEnd(Instant when);
   void send(const std::string& bytes);
 
   MachineSetup setup_;

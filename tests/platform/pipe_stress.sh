@@ -46,6 +46,20 @@ case $case in
       fail "menu row: $(grep -F 'Your Choice Is' "$work/out" | head -n 1)"
     grep -qF "The  Current Ratio  1 / 1 is Equal to  0  DB." "$work/out" || fail "no current conversion"
     ;;
+  long-line)
+    # A megabyte typed into the menu's reply: every key past the 255th is refused as the first
+    # one past it is, so the transcript is that of a reply one character too long.
+    for length in 256 1000000; do
+      { printf '\n\n'; head -c "$length" /dev/zero | tr '\0' 1; printf '\n4\n\n'; } >"$work/in-$length"
+      status=0
+      timeout 50 "$program" <"$work/in-$length" >"$work/out-$length" || status=$?
+      [ "$status" = 0 ] || fail "$length characters: exit status $status"
+    done
+    cmp -s "$work/out-256" "$work/out-1000000" || fail "the transcripts differ"
+    # The reply runs on over the rows below it, up to the report of its number.
+    [ "$(tr -d '\n' <"$work/out-256" | grep -oE '1+Overflow' | tr -cd 1 | wc -c)" = 255 ] ||
+      fail "not 255 characters in the reply"
+    ;;
   cut-escape)
     # The input ends in the middle of a key: what came of it is dropped, the end acts as the
     # break. Each row: the last bytes, and the reply row they leave above "*Break*".

@@ -43,6 +43,9 @@ case $case in
   transcript)
     printf '%s' "$session" | LC_ALL=C.UTF-8 "$program" >"$TMPDIR/out" || fail "exit status $?"
     diff -u "$here/voltage_session.txt" "$TMPDIR/out" || fail "transcript differs"
+    # Keys left after the end change nothing: the last screen is the one the program ended on.
+    printf '%s12\n' "$session" | LC_ALL=C.UTF-8 "$program" >"$TMPDIR/out" || fail "exit status $?"
+    diff -u "$here/voltage_session.txt" "$TMPDIR/out" || fail "keys after the end: transcript differs"
     ;;
   crlf-keys)
     printf '%s' "${session//$'\n'/$'\r\n'}" | LC_ALL=C.UTF-8 "$program" >"$TMPDIR/out"
