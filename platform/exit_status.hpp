@@ -9,7 +9,8 @@ inline constexpr int normalStatus = 0;
 // The output could not be written any more (a closed pipe, a full disk), or a script's input
 // could not be read.
 inline constexpr int streamFailedStatus = 1;
-// A wrong argument, or a script's value that is not a number or is out of range.
+// A wrong argument, or a script's value that is not a number or is out of range, or a line of
+// a script longer than the screen takes.
 inline constexpr int refusedStatus = 2;
 // A run-time error or the break: the ending status of a failed run.
 inline constexpr int failedStatus = 3;
