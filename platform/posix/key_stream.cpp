@@ -64,9 +64,12 @@ std::optional<Duration> KeyStream::patience() const {
 }
 
 KeyPress KeyStream::takeKey() {
-  if (keys_.empty()) return {};
-  const KeyPress key = keys_.front();
-  keys_.pop_front();
+  if (!keyReady()) return {};
+  const KeyPress key = keys_[nextKey_++];
+  if (nextKey_ == keys_.size()) {
+    keys_.clear();
+    nextKey_ = 0;
+  }
   return key;
 }
 

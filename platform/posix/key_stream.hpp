@@ -5,7 +5,6 @@
 // rules on the same bytes.
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <span>
 #include <vector>
@@ -35,7 +34,7 @@ class KeyStream {
   // (inputEnded: no byte will come any more).
   void decode(Duration quiet);
 
-  bool keyReady() const { return !keys_.empty(); }
+  bool keyReady() const { return nextKey_ < keys_.size(); }
   // The next decoded key; only called when keyReady() said so.
   KeyPress takeKey();
   // The decoded keys into the buffer as their source hands them over.
@@ -52,7 +51,9 @@ class KeyStream {
   KeyDecoderOptions options_;
   KeySource source_;
   std::vector<std::uint8_t> bytes_;
-  std::deque<KeyPress> keys_;
+  // The decoded keys from nextKey_ on are still to be taken; emptied once all are.
+  std::vector<KeyPress> keys_;
+  std::size_t nextKey_ = 0;
   ReportRest rest_ = ReportRest::none;
   bool afterLoneCarriageReturn_ = false;
   bool breakArrived_ = false;

@@ -176,9 +176,12 @@ void PosixMachine::send(const std::string& bytes) {
 }
 
 bool PosixMachine::serviceSignals() {
-  SignalFlags& flags = signalFlags();
   // Every handler sets its flag before the wake-up's: with none, nothing has come.
-  if (flags.woken == 0) return false;
+  return signalFlags().woken != 0 && actOnSignals();
+}
+
+bool PosixMachine::actOnSignals() {
+  SignalFlags& flags = signalFlags();
   drainWakeups();
   if (const int signal = takeFlag(flags.leaveNow)) throw SessionEnd{signal};
   if (takeFlag(flags.suspend) != 0) suspend();

@@ -73,6 +73,7 @@ class PosixMachine final : public Platform {
  private:
   // Acts on the signals that came since the last call; true if a break press was latched.
   bool serviceSignals();
+  bool actOnSignals();
   // Reads the keys typed at a terminal; true if a Ctrl-C among them latched a break press.
   bool readTypedKeys();
   // The keys typed and the signals since the last call; true if a break press was latched.
