@@ -8,8 +8,8 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <string>
 #include <string_view>
+#include <vector>
 
 namespace gainwise {
 
@@ -17,7 +17,7 @@ enum class LineKind {
   line,     // a whole line, its LF and the CR of a CR LF left out
   tooLong,  // longer than the bound; the text is its start, and the rest is not read
   end,      // the end of the input: no more lines
-  failed,   // the stream cannot be read; the text is what came of the line before the failure
+  failed,   // the stream cannot be read; the text is what came of the line before, if anything
 };
 
 struct SourcedLine {
@@ -38,7 +38,7 @@ class LineSource {
  private:
   std::FILE* stream_;
   std::size_t longest_;
-  std::string text_;
+  std::vector<char> buffer_;
 };
 
 }  // namespace gainwise
