@@ -1,5 +1,7 @@
 #include "platform/platform.hpp"
 
+#include <cassert>
+
 namespace gainwise {
 
 namespace {
@@ -11,6 +13,7 @@ void installPlatform(Platform* machine) {
 }
 
 Platform& platform() {
+  assert(installedMachine != nullptr && "a machine is installed before the program runs");
   return *installedMachine;
 }
 
