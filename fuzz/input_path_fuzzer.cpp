@@ -10,6 +10,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -169,24 +171,14 @@ Reply differentFrom(const Reply& expected) {
   }
 }
 
-struct Outcome {
-  int status = 0;
-  std::vector<Cell> screen;
-  std::size_t keysTaken = 0;
-};
-
-Outcome runOnce(Run& run, void (*application)()) {
-  WatchedMachine machine;
-  machine.renderToTerminal = run.fuzzCase->render;
-  scriptFromTerminalBytes(run.fuzzCase->keys, run.fuzzCase->keyBytes, machine, run.fuzzCase->cp437,
-                          run.fuzzCase->lineFeedIsEnter);
+// One run on its machine, which keeps what the run showed and took.
+void runOnce(Run& run, WatchedMachine& machine, void (*application)()) {
   currentRun = &run;
   const int status = runProgram(machine, application);
   currentRun = nullptr;
   check(machine.finishedStatus() == status, "the machine was told the ending status");
   // The script ends with the break that the end of input stands for.
   check(status == 3, "the input ends only through the break");
-  return {status, machine.shownCells(), machine.keysTaken()};
 }
 
 Case caseFrom(const std::uint8_t* data, std::size_t size) {
@@ -214,13 +206,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace gainwise::fuzzing;
   if (size < 2 || size > 4096) return 0;
   const Case fuzzCase = caseFrom(data, size);
+  const bool twoRuns = fuzzCase.target != Target::lineOnly;
+  WatchedMachine modelMachine;
+  std::optional<WatchedMachine> realMachine;
+  if (twoRuns) realMachine.emplace();
+  // The real run has to draw the model's screens, which the renderer has had already.
+  modelMachine.renderToTerminal = fuzzCase.render;
+  const std::array<WatchedMachine*, 2> machines{&modelMachine,
+                                                realMachine ? &*realMachine : nullptr};
+  scriptFromTerminalBytes(fuzzCase.keys, fuzzCase.keyBytes,
+                          std::span(machines).first(twoRuns ? 2 : 1), fuzzCase.cp437,
+                          fuzzCase.lineFeedIsEnter);
   Run model{&fuzzCase, {}, nullptr};
-  const Outcome modelOutcome = runOnce(model, &runModel);
-  if (fuzzCase.target == Target::lineOnly) return 0;
+  runOnce(model, modelMachine, &runModel);
+  if (!twoRuns) return 0;
   Run real{&fuzzCase, {}, &model.replies};
-  const Outcome realOutcome = runOnce(real, &runInputValues);
+  runOnce(real, *realMachine, &runInputValues);
   check(real.replies == model.replies, "inputValues returned the model's replies");
-  check(realOutcome.keysTaken == modelOutcome.keysTaken, "inputValues took the model's keys");
-  check(realOutcome.screen == modelOutcome.screen, "inputValues drew the model's screen");
+  check(realMachine->keysTaken() == modelMachine.keysTaken(), "inputValues took the model's keys");
+  check(realMachine->shownCells() == modelMachine.shownCells(),
+        "inputValues drew the model's screen");
   return 0;
 }

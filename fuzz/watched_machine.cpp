@@ -5,12 +5,43 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <span>
 
 #include "platform/posix/key_stream.hpp"
 
 namespace gainwise::fuzzing {
+
+namespace {
+
+// Cells are two bytes without padding, so equal bytes are equal cells.
+static_assert(sizeof(Cell) == 2);
+
+// The rows of the view, from the first, down to the last one that differs from the view
+// before (none: 0); all of them for a view of another size.
+int rowsChanged(const ScreenView& view, const ScreenView& before) {
+  if (view.width != before.width || view.rows != before.rows ||
+      view.cells.size() != before.cells.size()) {
+    return view.rows;
+  }
+  if (std::memcmp(view.cells.data(), before.cells.data(), view.cells.size_bytes()) == 0) return 0;
+  const auto width = static_cast<std::size_t>(view.width);
+  for (int row = view.rows; row >= 1; --row) {
+    const std::size_t first = cellIndex(row, 1, view.width);
+    if (std::memcmp(&view.cells[first], &before.cells[first], width * sizeof(Cell)) != 0) {
+      return row;
+    }
+  }
+  return 0;
+}
+
+bool sameCursor(const ScreenView& one, const ScreenView& other) {
+  return one.cursorRow == other.cursorRow && one.cursorColumn == other.cursorColumn &&
+         one.cursorVisible == other.cursorVisible && one.cursorTopLine == other.cursorTopLine;
+}
+
+}  // namespace
 
 void failCheck(const char* what) {
   std::fprintf(stderr, "fuzz check failed: %s\n", what);
@@ -24,23 +55,37 @@ void WatchedMachine::countCall() {
 void WatchedMachine::applyResizesDue() {
   while (nextResize_ < resizes.size() && resizes[nextResize_].afterKeys <= keysTaken_) {
     const WindowResize& resize = resizes[nextResize_++];
+    // A terminal tells of a new size only; the same size again is no event.
+    if (resize.columns == columns_ && resize.rows == rows_) continue;
     columns_ = resize.columns;
     rows_ = resize.rows;
     if (!renderToTerminal || shownCells().empty()) continue;
     out_.clear();
-    if (columns_ < screenColumns || rows_ < screenRows) {
-      posix::appendTooSmall(out_, shadow_, columns_, rows_);
-    } else {
+    shadowHoldsShownView_ = columns_ >= screenColumns && rows_ >= screenRows;
+    if (shadowHoldsShownView_) {
       posix::appendRepaint(out_, shownView(), shadow_, posix::RenderStyle{}, columns_, rows_);
+    } else {
+      posix::appendTooSmall(out_, shadow_, columns_, rows_);
     }
     bytesRendered_ += out_.size();
   }
 }
 
-void WatchedMachine::render(const ScreenView& view) {
-  if (!renderToTerminal || columns_ < screenColumns || rows_ < screenRows) return;
+void WatchedMachine::render(const ScreenView& view, const Change& change) {
+  if (!renderToTerminal) return;
+  ScreenView drawn = view;
+  if (shadowHoldsShownView_) {
+    // The rows below the last changed one are on the terminal already, so the renderer, given
+    // the rows down to it, sends the bytes it would send for the whole view; for an unchanged
+    // view it would send none.
+    if (change.rows == 0 && !change.cursor) return;
+    drawn.rows = change.rows;
+    drawn.cells = view.cells.first(static_cast<std::size_t>(drawn.rows * drawn.width));
+  }
+  shadowHoldsShownView_ = columns_ >= screenColumns && rows_ >= screenRows;
+  if (!shadowHoldsShownView_) return;
   out_.clear();
-  posix::appendChanges(out_, view, shadow_, posix::RenderStyle{});
+  posix::appendChanges(out_, drawn, shadow_, posix::RenderStyle{});
   // Every cell at most once, in the longest form the renderer has for a cell and its colours.
   check(out_.size() <= 64 * 1024, "a bounded number of bytes for one screen");
   bytesRendered_ += out_.size();
@@ -55,8 +100,10 @@ void WatchedMachine::showScreen(const ScreenView& view) {
       std::find(inputRows.begin(), inputRows.end(), view.cursorRow) == inputRows.end()) {
     inputRows.push_back(view.cursorRow);
   }
+  Change change;
+  if (renderToTerminal) change = {rowsChanged(view, shownView()), !sameCursor(view, shownView())};
   MemoryMachine::showScreen(view);
-  render(shownView());
+  render(shownView(), change);
   if (screenCheck != nullptr) screenCheck(shownView(), *this);
 }
 
@@ -148,23 +195,23 @@ constexpr std::array<WindowResize, 8> windowSizes{{
     {0, 81, 26},
 }};
 
-// The keys the stream has completed, into the machine's script.
-std::size_t scriptDecodedKeys(posix::KeyStream& stream, MemoryMachine& machine) {
-  std::size_t keys = 0;
-  for (; stream.keyReady(); ++keys) machine.pressKey(stream.takeKey());
-  return keys;
-}
-
 }  // namespace
 
 std::size_t scriptFromTerminalBytes(const std::uint8_t* data, std::size_t size,
-                                    WatchedMachine& machine, bool cp437, bool lineFeedIsEnter) {
+                                    std::span<WatchedMachine* const> machines, bool cp437,
+                                    bool lineFeedIsEnter) {
   posix::KeyStream stream(
       {cp437 ? posix::KeyEncoding::cp437 : posix::KeyEncoding::utf8, lineFeedIsEnter});
   std::size_t keys = 0;
+  const auto onEach = [machines](auto step) {
+    for (WatchedMachine* machine : machines) step(*machine);
+  };
   const auto decodeAfter = [&](Duration quiet) {
     stream.decode(quiet);
-    keys += scriptDecodedKeys(stream, machine);
+    for (; stream.keyReady(); ++keys) {
+      const KeyPress key = stream.takeKey();
+      onEach([key](WatchedMachine& machine) { machine.pressKey(key); });
+    }
     // Quiet as long as what is begun may wait decides it.
     const std::optional<Duration> patience = stream.patience();
     check(!patience || quiet < *patience, "a quiet input always decodes");
@@ -180,23 +227,23 @@ std::size_t scriptFromTerminalBytes(const std::uint8_t* data, std::size_t size,
       case After::nothing:
         break;
       case After::shortGap:
-        machine.letTimePass(milliseconds(10));
+        onEach([](WatchedMachine& machine) { machine.letTimePass(milliseconds(10)); });
         decodeAfter(milliseconds(10));
         break;
       case After::longGap:
-        machine.letTimePass(milliseconds(100));
+        onEach([](WatchedMachine& machine) { machine.letTimePass(milliseconds(100)); });
         decodeAfter(milliseconds(100));
         break;
       case After::breakKey:
-        machine.pressBreak();
+        onEach([](WatchedMachine& machine) { machine.pressBreak(); });
         break;
       case After::breakDuringSleep:
-        machine.pressBreakDuringNextSleep();
+        onEach([](WatchedMachine& machine) { machine.pressBreakDuringNextSleep(); });
         break;
       case After::resize: {
         WindowResize resize = windowSizes[(header >> 4) == 13 ? 0 : (header & 0x07)];
         resize.afterKeys = keys;
-        machine.resizes.push_back(resize);
+        onEach([resize](WatchedMachine& machine) { machine.resizes.push_back(resize); });
         break;
       }
     }

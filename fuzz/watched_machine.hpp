@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,12 @@ class WatchedMachine final : public MemoryMachine {
  private:
   void countCall();
   void applyResizesDue();
-  void render(const ScreenView& view);
+  // How a view differs from the one shown before it.
+  struct Change {
+    int rows = 0;         // the rows from the first down to the last that changed
+    bool cursor = false;  // the cursor's place, visibility or shape
+  };
+  void render(const ScreenView& view, const Change& change);
 
   long callsSinceKey_ = 0;
   std::size_t keysTaken_ = 0;
@@ -63,15 +69,19 @@ class WatchedMachine final : public MemoryMachine {
   int columns_ = screenColumns;
   int rows_ = screenRows;
   posix::TerminalShadow shadow_{};
+  // The shadow holds the view shown last, as the renderer drew it (not a window too small).
+  bool shadowHoldsShownView_ = false;
   std::string out_;
   std::size_t bytesRendered_ = 0;
 };
 
-// The machine's script from terminal bytes, through the key stream that the POSIX machine reads
-// its keys with. The input is a run of chunks: a header byte (low four bits: how many bytes
-// follow; high four bits: what happens after them) and its bytes, as one read of a terminal
-// would deliver them. Returns the number of keys scripted.
+// The machines' script from terminal bytes, through the key stream that the POSIX machine reads
+// its keys with, decoded once and the same for each machine. The input is a run of chunks: a
+// header byte (low four bits: how many bytes follow; high four bits: what happens after them)
+// and its bytes, as one read of a terminal would deliver them. Returns the number of keys
+// scripted.
 std::size_t scriptFromTerminalBytes(const std::uint8_t* data, std::size_t size,
-                                    WatchedMachine& machine, bool cp437, bool lineFeedIsEnter);
+                                    std::span<WatchedMachine* const> machines, bool cp437,
+                                    bool lineFeedIsEnter);
 
 }  // namespace gainwise::fuzzing
