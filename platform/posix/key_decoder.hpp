@@ -50,6 +50,12 @@ struct DecodedKey {
   ReportRest rest = ReportRest::none;  // of a report: the part still to come after the bytes used
 };
 
+// A printable ASCII character is a key of its own whatever follows it, in either encoding and
+// from either source: the key plainKeyPress gives it.
+constexpr bool isPlainCharacter(std::uint8_t byte) noexcept {
+  return byte >= 0x20 && byte < 0x7F;
+}
+
 // Decodes the first key of bytes. quiet is the time since the last byte arrived.
 DecodedKey decodeKey(std::span<const std::uint8_t> bytes, Duration quiet,
                      const KeyDecoderOptions& options) noexcept;

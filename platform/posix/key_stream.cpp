@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/pc_keys.hpp"
+
 namespace gainwise::posix {
 
 namespace {
@@ -28,6 +30,13 @@ void KeyStream::decode(Duration quiet) {
       }
       rest_ = skipped.rest;
       start += skipped.used;
+      continue;
+    }
+    // Printable ASCII is a key of its own whatever comes after it, and most keys are: a run of
+    // it is taken in one go, without a look at what might follow.
+    if (isPlainCharacter(rest[0])) {
+      start += takePlainCharacters(rest);
+      afterLoneCarriageReturn_ = false;
       continue;
     }
     // Keys from a pipe: a CR that was taken alone, for want of a byte after it, and the LF that
@@ -57,20 +66,19 @@ void KeyStream::decode(Duration quiet) {
   if (bytes_.empty() && quiet >= reportPause) rest_ = ReportRest::none;
 }
 
+std::size_t KeyStream::takePlainCharacters(std::span<const std::uint8_t> bytes) {
+  std::size_t used = 0;
+  while (used < bytes.size() && isPlainCharacter(bytes[used])) {
+    keys_.push_back(plainKeyPress(bytes[used]));
+    ++used;
+  }
+  return used;
+}
+
 std::optional<Duration> KeyStream::patience() const {
   if (!bytes_.empty()) return escapeTimeout;
   if (rest_ != ReportRest::none) return reportPause;
   return std::nullopt;
-}
-
-KeyPress KeyStream::takeKey() {
-  if (!keyReady()) return {};
-  const KeyPress key = keys_[nextKey_++];
-  if (nextKey_ == keys_.size()) {
-    keys_.clear();
-    nextKey_ = 0;
-  }
-  return key;
 }
 
 void KeyStream::passKeys(KeyboardBuffer& buffer) {

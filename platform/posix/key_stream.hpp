@@ -36,7 +36,15 @@ class KeyStream {
 
   bool keyReady() const { return nextKey_ < keys_.size(); }
   // The next decoded key; only called when keyReady() said so.
-  KeyPress takeKey();
+  KeyPress takeKey() {
+    if (!keyReady()) return {};
+    const KeyPress key = keys_[nextKey_++];
+    if (nextKey_ == keys_.size()) {
+      keys_.clear();
+      nextKey_ = 0;
+    }
+    return key;
+  }
   // The decoded keys into the buffer as their source hands them over.
   void passKeys(KeyboardBuffer& buffer);
   // Some bytes are waiting for the rest of their key, or a report is still arriving.
@@ -48,6 +56,9 @@ class KeyStream {
   bool takeBreakArrived();
 
  private:
+  // The keys of the printable ASCII characters at the start of bytes; how many there are.
+  std::size_t takePlainCharacters(std::span<const std::uint8_t> bytes);
+
   KeyDecoderOptions options_;
   KeySource source_;
   std::vector<std::uint8_t> bytes_;

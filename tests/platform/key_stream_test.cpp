@@ -151,6 +151,11 @@ TEST(KeyStream, DecodesKeysAsTheirBytesArriveAndTheInputFallsQuiet) {
        {keyA},
        false},
       {"a paused report awaits its rest", {{"\x1b[12;", pause}}, false, {}, true},
+      {"printable characters around a key's sequence and a report",
+       {{"a4\x1b[A4a\x1b[12;40R4", inputEnded}},
+       false,
+       {keyA, key4, up, key4, keyA, key4},
+       false},
       {"a report paused longer than a report pauses ends: what follows is keys",
        {{"\x1b[12;", reportPause}, {"4a"}},
        false,
@@ -162,6 +167,31 @@ TEST(KeyStream, DecodesKeysAsTheirBytesArriveAndTheInputFallsQuiet) {
     const Decoded decoded = decodeReads(c.reads, c.fromPipe);
     EXPECT_EQ(decoded.keys, c.keys);
     EXPECT_EQ(decoded.begun, c.begun);
+  }
+}
+
+// The stream takes runs of printable characters without the decoder: each must still be the
+// key the decoder gives it alone, in either encoding, from a pipe or a terminal.
+TEST(KeyStream, TakesEveryPrintableCharacterAsTheDecoderDoes) {
+  std::string printable;
+  for (int byte = 0x20; byte < 0x7F; ++byte) printable += static_cast<char>(byte);
+  for (const KeyEncoding encoding : {KeyEncoding::utf8, KeyEncoding::cp437}) {
+    for (const bool fromPipe : {false, true}) {
+      KeyDecoderOptions options;
+      options.encoding = encoding;
+      options.lineFeedIsEnter = fromPipe;
+      std::vector<KeyPress> expected;
+      for (const char byte : printable) {
+        const auto code = static_cast<std::uint8_t>(byte);
+        expected.push_back(decodeKey({&code, 1}, inputEnded, options).key);
+      }
+      KeyStream stream(options);
+      stream.add({reinterpret_cast<const std::uint8_t*>(printable.data()), printable.size()});
+      stream.decode(inputEnded);
+      std::vector<KeyPress> keys;
+      while (stream.keyReady()) keys.push_back(stream.takeKey());
+      EXPECT_EQ(keys, expected) << (fromPipe ? "from a pipe" : "typed");
+    }
   }
 }
 
