@@ -15,12 +15,11 @@ bool KeyboardBuffer::latchBreak() {
   return true;
 }
 
-std::optional<KeyOrBreak> KeyboardBuffer::take() {
+KeyOrBreak KeyboardBuffer::takeNext() {
   if (breakLatched_) {
     breakLatched_ = false;
     return KeyOrBreak{};
   }
-  if (count_ == 0) return std::nullopt;
   const KeyPress key = keys_[oldest_];
   oldest_ = (oldest_ + 1) % capacity;
   --count_;

@@ -1,7 +1,7 @@
 #pragma once
 // The keyboard as every machine holds it for the program: the keys typed ahead and the break
 // key's latch. A machine fills it in its own way (a poll of the terminal, the browser's events,
-// a script) and its nextKey waits until take() yields something.
+// a script) and its nextKey waits until something can be taken.
 //
 // The rules, once for every machine:
 // - At most `capacity` keys wait, as in the PC's keyboard buffer; a key typed while it is full
@@ -35,8 +35,17 @@ class KeyboardBuffer {
   bool latchBreak();
   bool breakLatched() const { return breakLatched_; }
 
-  // The latched break first, then the oldest key; nullopt when there is neither.
-  std::optional<KeyOrBreak> take();
+  // A latched break or a key waits.
+  bool canTake() const { return breakLatched_ || count_ != 0; }
+  // The latched break first, then the oldest key; only called when canTake() said so. A
+  // machine waits for keys with these two: a key in a plain KeyOrBreak is handed on in a
+  // register, one in an optional of it by way of memory.
+  KeyOrBreak takeNext();
+  // The same, nullopt when there is neither.
+  std::optional<KeyOrBreak> take() {
+    if (!canTake()) return std::nullopt;
+    return takeNext();
+  }
 
  private:
   std::array<KeyPress, capacity> keys_{};

@@ -306,10 +306,10 @@ KeyOrBreak PosixMachine::nextKey() {
     serviceEvents();
     // Keys are held until the whole screen can be seen; the break is not.
     if (terminal_ == TerminalState::tooSmall) {
-      if (keyboard_.breakLatched()) return *keyboard_.take();
+      if (keyboard_.breakLatched()) return keyboard_.takeNext();
     } else {
       bufferScriptKey();
-      if (const std::optional<KeyOrBreak> taken = keyboard_.take()) return *taken;
+      if (keyboard_.canTake()) return keyboard_.takeNext();
       if (keys_.exhausted()) {
         // The end of the input is the break key.
         if (!breakPressed()) throw SessionEnd{};
