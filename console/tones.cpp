@@ -33,18 +33,7 @@ Duration toneLength(int ticks) {
 }
 
 void playTone(int hertz, int ticks) {
-  // 1. Let a tone still sounding run out, so tones never overlap or cut each other short.
-  // 2. A break press during that wait stopped the sound: this tone is forgotten with it.
-  // 3. Start the new one and return; it sounds on in the background.
-  Platform& machine = platform();
-  std::optional<Instant>& end = toneEnd();
-  if (end && machine.now() < *end && !machine.sleepUntil(*end)) {
-    end.reset();
-    return;
-  }
-  const Duration length = toneLength(ticks);
-  machine.startTone(hertz, length);
-  end = machine.now() + length;
+  platform().startToneAfter(toneEnd(), hertz, toneLength(ticks));
 }
 
 void silenceTones() {

@@ -100,6 +100,13 @@ class Platform {
   [[nodiscard]] virtual bool sleepUntil(Instant when) = 0;
   virtual void startTone(int hertz, Duration length) = 0;
   virtual void stopTone() = 0;
+  // Starts a tone once the one sounding until soundingUntil (if any) has run out, so that
+  // tones never overlap or cut each other short, and sets soundingUntil to when the new one
+  // runs out; empties it when a break press cut the wait short, and this tone goes with the
+  // sound it stopped. Made of the calls above; a machine whose tones nobody hears may keep its
+  // clock without them. (The caller's optional is updated in place: one returned by value goes
+  // through memory a byte at a time.)
+  virtual void startToneAfter(std::optional<Instant>& soundingUntil, int hertz, Duration length);
 
   // --- Process ---
   // The program has ended with this status: normalStatus, or failedStatus after an error or

@@ -338,7 +338,7 @@ bool PosixMachine::sleepUntil(Instant when) {
   // No tone can be heard: the wait for one to run out passes at once, on the tones' own clock,
   // and the order of the tones stays as it was. No time passes in it, so a break or a signal
   // is seen at the next key, as it would be without the tone.
-  unheardTime_ = std::max(unheardTime_, when);
+  skipUnheardWait(when);
   return true;
 }
 
@@ -357,6 +357,18 @@ void PosixMachine::startTone(int hertz, Duration length) {
 
 void PosixMachine::stopTone() {
   tones_.stop();
+}
+
+void PosixMachine::startToneAfter(std::optional<Instant>& soundingUntil, int hertz,
+                                  Duration length) {
+  if (setup_.outputIsTerminal) {
+    Platform::startToneAfter(soundingUntil, hertz, length);
+    return;
+  }
+  // Nobody hears it: no clock to read and nothing to send, only the waits skipped, kept as
+  // the calls of every machine keep them.
+  if (soundingUntil) skipUnheardWait(*soundingUntil);
+  soundingUntil = unheardTime_ + length;
 }
 
 // The status is the caller's to return; the machine needs only that the run has ended.

@@ -2,6 +2,7 @@
 // The POSIX machine: the terminal (or pipes) as the PC's display, keyboard, speaker and break
 // key.
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +69,7 @@ class PosixMachine final : public Platform {
   [[nodiscard]] bool sleepUntil(Instant when) override;
   void startTone(int hertz, Duration length) override;
   void stopTone() override;
+  void startToneAfter(std::optional<Instant>& soundingUntil, int hertz, Duration length) override;
   void finish(int status) override;
 
  private:
@@ -98,6 +100,8 @@ class PosixMachine final : public Platform {
   void waitForEvent(std::optional<Duration> timeout, bool watchInput);
   // A tone's wait on a terminal: false when a break press cut it short.
   bool waitForToneEnd(Instant when);
+  // A tone's wait where no tone can be heard: it passes at once, on the tones' own clock.
+  void skipUnheardWait(Instant when) { unheardTime_ = std::max(unheardTime_, when); }
   void send(const std::string& bytes);
 
   MachineSetup setup_;
