@@ -24,7 +24,12 @@ class KeyboardBuffer {
   static constexpr std::size_t capacity = 15;
 
   // False when the buffer is full: the key is lost.
-  bool push(KeyPress key);
+  bool push(KeyPress key) {
+    if (full()) return false;
+    keys_[wrapped(oldest_ + count_)] = key;
+    ++count_;
+    return true;
+  }
   bool hasKey() const { return count_ != 0; }
   bool full() const { return count_ == capacity; }
 
@@ -40,7 +45,16 @@ class KeyboardBuffer {
   // The latched break first, then the oldest key; only called when canTake() said so. A
   // machine waits for keys with these two: a key in a plain KeyOrBreak is handed on in a
   // register, one in an optional of it by way of memory.
-  KeyOrBreak takeNext();
+  KeyOrBreak takeNext() {
+    if (breakLatched_) {
+      breakLatched_ = false;
+      return KeyOrBreak{};
+    }
+    const KeyPress key = keys_[oldest_];
+    oldest_ = wrapped(oldest_ + 1);
+    --count_;
+    return KeyOrBreak{key};
+  }
   // The same, nullopt when there is neither.
   std::optional<KeyOrBreak> take() {
     if (!canTake()) return std::nullopt;
@@ -48,6 +62,11 @@ class KeyboardBuffer {
   }
 
  private:
+  // A place in the ring of keys, from one of up to twice its length.
+  static constexpr std::size_t wrapped(std::size_t place) {
+    return place < capacity ? place : place - capacity;
+  }
+
   std::array<KeyPress, capacity> keys_{};
   std::size_t oldest_ = 0;
   std::size_t count_ = 0;
