@@ -51,7 +51,7 @@ struct DecodedKey {
 };
 
 // A printable ASCII character is a key of its own whatever follows it, in either encoding and
-// from either source: the key plainKeyPress gives it.
+// from either source: itself, with the scan code of the key that types it (plainKeyPress).
 constexpr bool isPlainCharacter(std::uint8_t byte) noexcept {
   return byte >= 0x20 && byte < 0x7F;
 }

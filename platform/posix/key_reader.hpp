@@ -23,6 +23,8 @@ class KeyReader {
   bool keyReady() const { return stream_.keyReady(); }
   // The keys decoded into the buffer as their source hands them over.
   void passKeys(KeyboardBuffer& buffer) { stream_.passKeys(buffer); }
+  // The next decoded key; only called when keyReady() said so.
+  KeyPress takeKey() { return stream_.takeKey(); }
   // True once for the Ctrl-C presses read since the last call (keys typed at a terminal).
   bool takeBreakArrived() { return stream_.takeBreakArrived(); }
   // No byte will come any more.

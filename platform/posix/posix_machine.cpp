@@ -294,11 +294,11 @@ void PosixMachine::screenCleared(const ScreenView& before) {
   send(out_);
 }
 
-void PosixMachine::bufferScriptKey() {
+bool PosixMachine::scriptKeyNext() {
   // Typed keys are read as they come (serviceEvents); a script's only as far as the next key.
-  if (setup_.inputIsTerminal || keyboard_.hasKey()) return;
+  if (setup_.inputIsTerminal || keyboard_.canTake()) return false;
   if (!keys_.keyReady()) keys_.readWaiting();
-  keys_.passKeys(keyboard_);
+  return keys_.keyReady();
 }
 
 KeyOrBreak PosixMachine::nextKey() {
@@ -308,7 +308,9 @@ KeyOrBreak PosixMachine::nextKey() {
     if (terminal_ == TerminalState::tooSmall) {
       if (keyboard_.breakLatched()) return keyboard_.takeNext();
     } else {
-      bufferScriptKey();
+      // Through the buffer that holds nothing, a script's key would come out as it went in:
+      // it goes to the program at once.
+      if (scriptKeyNext()) return KeyOrBreak{keys_.takeKey()};
       if (keyboard_.canTake()) return keyboard_.takeNext();
       if (keys_.exhausted()) {
         // The end of the input is the break key.

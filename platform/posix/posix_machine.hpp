@@ -80,8 +80,8 @@ class PosixMachine final : public Platform {
   bool readTypedKeys();
   // The keys typed and the signals since the last call; true if a break press was latched.
   bool serviceEvents();
-  // The next key of a script into the keyboard buffer when it holds none.
-  void bufferScriptKey();
+  // A script's next key is decoded and nothing waits in the keyboard buffer before it.
+  bool scriptKeyNext();
   // Whether a wait for a key watches the input.
   bool inputWatched() const;
   // What the break key does while it is watched: the tone stops, the press is latched.
