@@ -1,21 +1,6 @@
 #include "platform/platform.hpp"
 
-#include <cassert>
-
 namespace gainwise {
-
-namespace {
-Platform* installedMachine = nullptr;
-}
-
-void installPlatform(Platform* machine) {
-  installedMachine = machine;
-}
-
-Platform& platform() {
-  assert(installedMachine != nullptr && "a machine is installed before the program runs");
-  return *installedMachine;
-}
 
 void Platform::startToneAfter(std::optional<Instant>& soundingUntil, int hertz, Duration length) {
   // 1. Let a tone still sounding run out. 2. A break press during that wait stopped the sound:

@@ -7,6 +7,7 @@
 // process. Each implementation is a machine: the POSIX terminal runs the program for
 // real, the in-memory machine runs it for tests.
 
+#include <cassert>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -114,8 +115,18 @@ class Platform {
   virtual void finish(int status) = 0;
 };
 
-// The one machine the program runs on. Installed once at start (or by each test).
-void installPlatform(Platform* machine);
-Platform& platform();
+// The one machine the program runs on. Installed once at start (or by each test); found
+// inline, as every key asks for it several times.
+namespace platformDetail {
+inline Platform* installedMachine = nullptr;
+}
+inline void installPlatform(Platform* machine) {
+  platformDetail::installedMachine = machine;
+}
+inline Platform& platform() {
+  assert(platformDetail::installedMachine != nullptr &&
+         "a machine is installed before the program runs");
+  return *platformDetail::installedMachine;
+}
 
 }  // namespace gainwise
