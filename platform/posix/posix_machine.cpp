@@ -205,8 +205,8 @@ bool PosixMachine::readTypedKeys() {
 
 bool PosixMachine::serviceEvents() {
   // Typed keys first, as they come, so that a Ctrl-C behind them acts at once, also when a
-  // suspend key came right after it.
-  const bool typed = readTypedKeys();
+  // suspend key came right after it. (A script has none: no call for it before every key.)
+  const bool typed = setup_.inputIsTerminal && readTypedKeys();
   const bool signalled = serviceSignals();
   return typed || signalled;
 }
