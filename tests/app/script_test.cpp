@@ -239,7 +239,7 @@ TEST(ScriptCommand, PairsFromTheInputStopAtTheFirstLineThatFails) {
       {"255 characters", longest + "\r\n2,1\n", 0, "20\n6.02\n", ""},
       {"256 characters", "2,1\n" + longest + " \n3,1\n", 2, "6.02\n",
        "gainwise: line 2: longer than 255 characters: '10," + std::string(37, ' ') + "'...\n"},
-      {"70000 characters", "1" + std::string(70000, ' ') + "0,1\n2,1\n", 2, "",
+      {"70000 characters", std::string("1").append(70000, ' ') + "0,1\n2,1\n", 2, "",
        "gainwise: line 1: longer than 255 characters: '1" + std::string(39, ' ') + "'...\n"},
       // Controls echoed as they would act on a terminal: escaped.
       {"controls", "\x1b]52;c;aGVsbG8=\a,1\n", 2, "",
