@@ -13,7 +13,7 @@ source "$(dirname "$0")/tmux_session.sh"
 # Bytes as a terminal sends them, given in hex.
 bytes() {
   tm send-keys -H "$@"
-  sleep 0.15
+  settle
 }
 hex() { printf '%s' "$1" | od -An -v -tx1; }
 # The program ended by the break well within the wait (it used to take minutes), with the
@@ -117,9 +117,7 @@ TABLE
     [ "$(row 3)" = NEXT ] || fail "row 3: '$(row 3)', not the shell's line"
     ;;
   break-before-suspend)
-    new_server "$case"
-    tm new-session -d -x 80 -y 25 "env PS1='$ ' bash --norc --noprofile -i"
-    sleep 0.3
+    start_shell "$case"
     tm send-keys "LC_ALL=C.UTF-8 $program" Enter
     wait_for "Gainwise Power"
     wait_for_raw

@@ -5,7 +5,7 @@ set -euo pipefail
 program=$1
 case=$2
 here=$3
-export LC_ALL=C.UTF-8
+source "$here/test_environment.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() {

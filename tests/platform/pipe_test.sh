@@ -7,6 +7,7 @@ set -euo pipefail
 program=$1
 case=$2
 here=$3
+source "$here/test_environment.sh"
 fail() {
   echo "FAIL ($case): $*" >&2
   exit 1
@@ -64,11 +65,16 @@ case $case in
     done
     ;;
   ascii-locale)
-    printf '%s' "$session" | LC_ALL=C LANG= "$program" >"$TMPDIR/out"
-    [ "$(head -n 1 "$TMPDIR/out")" = "+$(printf '=%.0s' $(seq 77))+" ] || fail "row 1: $(head -n 1 "$TMPDIR/out")"
-    grep -qF "|                          * Thank You Enjoy! *                               |" "$TMPDIR/out" ||
-      fail "no stand-ins for the frame and the sun"
-    LC_ALL=C grep -q $'[\x80-\xff]' "$TMPDIR/out" && fail "bytes beyond ASCII" || true
+    # The C locale, and no locale at all (a bare container): the ASCII stand-ins.
+    for locale in "LC_ALL=C" "-u LC_ALL"; do
+      # shellcheck disable=SC2086
+      printf '%s' "$session" | env $locale "$program" >"$TMPDIR/out"
+      [ "$(head -n 1 "$TMPDIR/out")" = "+$(printf '=%.0s' $(seq 77))+" ] ||
+        fail "$locale: row 1: $(head -n 1 "$TMPDIR/out")"
+      grep -qF "|                          * Thank You Enjoy! *                               |" "$TMPDIR/out" ||
+        fail "$locale: no stand-ins for the frame and the sun"
+      ! LC_ALL=C grep -q $'[\x80-\xff]' "$TMPDIR/out" || fail "$locale: bytes beyond ASCII"
+    done
     ;;
   command-line)
     "$program" --help >"$TMPDIR/out" || fail "--help failed"

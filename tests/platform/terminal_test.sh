@@ -108,7 +108,7 @@ TABLE
     start "$case"
     keys a b
     tm resize-window -x 100 -y 30
-    sleep 0.3
+    settle
     [ "$(tm display -p '#{history_size}')" = 0 ] || fail "the repaint pushed rows into the scrollback"
     [ "$(pause_reply)" = "ab" ] || fail "after growing the reply is '$(pause_reply)'"
     tm resize-window -x 60 -y 20
@@ -122,9 +122,7 @@ TABLE
     ;;
   suspend)
     # Suspending needs a shell with job control, as a person has.
-    new_server "$case"
-    tm new-session -d -x 80 -y 25 "env PS1='$ ' bash --norc --noprofile -i"
-    sleep 0.3
+    start_shell "$case"
     tm send-keys "stty -g >$run/before; LC_ALL=C.UTF-8 $program" Enter
     wait_for "Gainwise Power"
     wait_for_raw

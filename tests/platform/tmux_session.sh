@@ -6,8 +6,11 @@
 # Everything a run makes (its servers, their sockets, its files) goes when it ends, failed,
 # interrupted or not.
 command -v tmux >/dev/null || exit 77
+source "$(dirname "${BASH_SOURCE[0]}")/test_environment.sh"
 
 work=$(mktemp -d)
+# The shells started in the terminals have a home of their own and keep no history.
+export HOME=$work HISTFILE=/dev/null
 # tmux puts the sockets of -L names below TMUX_TMPDIR: here they go with the work folder.
 export TMUX_TMPDIR=$work
 servers=()
@@ -47,17 +50,42 @@ poll() {
   fail "never: $what"
 }
 
-keys() {
-  tm send-keys "$@"
-  sleep 0.15 # more than the Esc wait, so that keys sent apart arrive apart
-}
-
 screen() { tm capture-pane -p; }
 row() { screen | sed -n "${1}p"; }
 screen_is() { [ "$(screen)" = "$1" ]; }
 shows() { screen | grep -qF -- "$1"; }
-wait_for() { poll "showed: $1" shows "$1"; }
 cursor() { tm display -p '#{cursor_y} #{cursor_x} #{cursor_flag}'; }
+
+# settle: until the screen, its colours and the cursor have stood still for a quiet time
+# (0.2 s), for up to 15 s: what a test then reads is a finished screen, not one half drawn.
+snapshot() {
+  tm capture-pane -p -e
+  cursor
+}
+settle() {
+  local before after
+  before=$(snapshot)
+  for _ in $(seq 75); do
+    sleep 0.2
+    after=$(snapshot)
+    [ "$after" = "$before" ] && return 0
+    before=$after
+  done
+  fail "the screen never settled"
+}
+# wait_for <text>: until the screen shows the text and has settled with it.
+wait_for() {
+  poll "showed: $1" shows "$1"
+  settle
+  shows "$1" || fail "showed '$1' only for a moment"
+}
+
+# keys <key...>: sent as tmux sends them, then the screen settled; the quiet time is also
+# longer than the Esc wait, so that keys sent apart arrive apart.
+keys() {
+  tm send-keys "$@"
+  settle
+}
 program_pid() { ps -o pid= --ppid "$(tm display -p '#{pane_pid}')" | head -n 1 | tr -d ' '; }
 # Keys sent before the program has taken the terminal would be cooked by the line discipline.
 is_raw() { stty -a -F "$(tm display -p '#{pane_tty}')" 2>/dev/null | grep -q -- '-icanon'; }
@@ -84,6 +112,14 @@ start() {
   launch "$@"
   wait_for "Gainwise Power"
   wait_for_raw
+}
+
+# start_shell <name>: a shell with job control, as a person has, on a new server; waits for
+# its prompt.
+start_shell() {
+  new_server "$1"
+  tm new-session -d -x 80 -y 25 "env PS1='$ ' bash --norc --noprofile -i"
+  wait_for '$'
 }
 
 # The modes after are noted last, after the exit status: both are there once they are.

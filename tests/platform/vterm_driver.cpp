@@ -9,6 +9,8 @@
 // Script lines:
 //   wait TEXT          until the screen shows TEXT
 //   raw | cooked       until the terminal's line discipline is raw, or line by line again
+// Each wait, and each report, lasts until the command has also written nothing for a quiet
+// time: what it reports is a finished screen, never one half drawn.
 //   send BYTES         types BYTES (\e, \r, \n, \t, \xHH and \\ escaped)
 //   sleep MILLISECONDS
 //   kill SIGNAL FILE   sends SIGNAL (a number or a name without SIG) to the pid in FILE
@@ -47,6 +49,7 @@ constexpr int rows = 25;
 constexpr int columns = 80;
 using Clock = std::chrono::steady_clock;
 constexpr auto patience = std::chrono::seconds(15);
+constexpr auto quiet = std::chrono::milliseconds(150);
 
 // The settings a program may change: the cursor style, autowrap, origin and insert mode, the
 // mouse tracking modes.
@@ -63,6 +66,7 @@ struct Terminal {
   bool childEnded = false;
   int childStatus = 0;
   bool outputClosed = false;
+  Clock::time_point lastOutput = Clock::now();
   std::ofstream log;
   bool capturing = false;  // answers go to captured instead of the program
   std::string captured;
@@ -328,18 +332,23 @@ bool pump(int timeoutMilliseconds) {
     terminal.outputClosed = true;  // every holder of the terminal's other end has gone
     return false;
   }
+  terminal.lastOutput = Clock::now();
   vterm_input_write(terminal.vt, chunk.data(), static_cast<size_t>(count));
   followKeypadMode(chunk.data(), static_cast<size_t>(count));
   if (terminal.log.is_open()) terminal.log.write(chunk.data(), count).flush();
   return true;
 }
 
+// Until the condition holds on a settled screen: nothing written for the quiet time, or
+// nothing more to come.
 template <typename Condition>
 void waitUntil(Condition condition, const std::string& what) {
   const auto deadline = Clock::now() + patience;
-  while (!condition()) {
+  for (;;) {
+    const bool open = pump(20);
+    if (condition() && (!open || Clock::now() - terminal.lastOutput >= quiet)) return;
+    if (!open) giveUp("the program ended before: " + what);
     if (Clock::now() > deadline) giveUp("never: " + what);
-    if (!pump(20) && !condition()) giveUp("the program ended before: " + what);
   }
 }
 
@@ -388,6 +397,7 @@ void runLine(const std::string& line) {
     file >> pid;
     if (pid <= 0 || kill(pid, signalNamed(rest.substr(0, split))) != 0) giveUp("kill " + rest);
   } else if (command == "report") {
+    waitUntil([] { return true; }, "a settled screen");
     report(std::cout);
   } else if (!command.empty() && command[0] != '#') {
     giveUp("unknown script line: " + line);

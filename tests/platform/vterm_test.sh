@@ -9,6 +9,7 @@ set -euo pipefail
 program=$1
 case=$2
 driver=${3:-}
+source "$(dirname "$0")/test_environment.sh"
 if [ -z "$driver" ]; then
   echo "skipped: built without libvterm (Debian: libvterm-dev)"
   exit 77
@@ -16,6 +17,8 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The shells started in the terminal have a home of their own and keep no history.
+export HOME=$work HISTFILE=/dev/null
 fail() {
   echo "FAIL ($case): $*" >&2
   cat "$work/report" "$work/errors" >&2 2>/dev/null || true
