@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The test command's prerequisites are stated once, as the README's apt-get line, which .ci/run
-# installs from: every Debian package that configuring asks for is on it, and each name on it
-# is a package installed here (the tests run after that line).
+# The test command's prerequisites are stated once, as the apt-get line of the README's test
+# command, which CI runs as it stands: every Debian package that configuring asks for is on it,
+# and each name on it is a package installed here (the tests run after that line).
 #   prerequisites_test.sh <source folder>
 set -euo pipefail
 cd "$1"
@@ -10,8 +10,8 @@ fail() {
   exit 1
 }
 
-[ "$(grep -c '^sudo apt-get install -y ' README.md)" = 1 ] || fail "not one apt-get line in README.md"
-read -ra listed <<<"$(sed -n 's/^sudo apt-get install -y //p' README.md)"
+read -ra listed <<<"$(bash .ci/readme-commands packages tests)"
+[ ${#listed[@]} -gt 0 ] || fail "no apt-get line by the README's test command"
 
 # Configuring and the tests that skip name them as "install the Debian package(s) NAME ..." (up
 # to a comma or a full stop) or as "(Debian: NAME)".
