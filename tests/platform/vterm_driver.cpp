@@ -9,8 +9,6 @@
 // Script lines:
 //   wait TEXT          until the screen shows TEXT
 //   raw | cooked       until the terminal's line discipline is raw, or line by line again
-// Each wait, and each report, lasts until the command has also written nothing for a quiet
-// time: what it reports is a finished screen, never one half drawn.
 //   send BYTES         types BYTES (\e, \r, \n, \t, \xHH and \\ escaped)
 //   sleep MILLISECONDS
 //   kill SIGNAL FILE   sends SIGNAL (a number or a name without SIG) to the pid in FILE
@@ -19,6 +17,8 @@
 //                      editing keys), numlock for the digits of any terminal with NumLock on
 //   sendnow BYTES      types BYTES without waiting for the screen after them
 //   report             prints the report
+// Each wait, and each report, lasts until the command has also written nothing for a quiet
+// time: what it reports is a finished screen, never one half drawn.
 // After the script it waits for the command to end, reads what is left and prints the report.
 #include <fcntl.h>
 #include <poll.h>
