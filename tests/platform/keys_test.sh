@@ -85,7 +85,10 @@ TABLE
     ;;
   paste-break)
     start "$case"
-    tm set-buffer "$(printf '7%.0s' $(seq 10000))"
+    # Far more keys than the buffer holds, and less than a terminal's input queue: the paste
+    # arrives as one burst, whatever the load, so the buffer holds its first keys and drops the
+    # rest. (A longer one comes in pieces as the program reads, and each piece may refill it.)
+    tm set-buffer "$(printf '7%.0s' $(seq 2000))"
     tm paste-buffer
     # The keyboard buffer's keys shown before the break, which would cut their echo short.
     poll "the first keys of the paste" reply_is 777777777777777
