@@ -17,6 +17,10 @@ case $case in
     # through sizes too small (keys held), larger, and exactly fitting. The screens must match.
     keys=(a b c Left X IC Y d e BSpace f g Left Left DC h i j End k l m n o)
     expected=abXYdhijklmno
+    # The reply after the first 13 keys, awaited halfway: keys typed while the program is busy
+    # repainting are held as the keyboard buffer holds them, 15 at most, and a loaded machine
+    # may keep it busy through the whole storm.
+    halfway=abXYdfg
     start still
     for key in "${keys[@]}"; do tm send-keys "$key"; done
     poll "the reply in the still window" reply_is "$expected"
@@ -28,6 +32,10 @@ case $case in
       tm resize-window -x "$columns" -y "$rows"
       # A key every fourth resize; a key sent while the window is too small waits for it.
       [ $((i % 4)) = 0 ] && [ $((i / 4)) -lt ${#keys[@]} ] && tm send-keys "${keys[i / 4]}"
+      if [ "$i" = 51 ]; then
+        tm resize-window -x 80 -y 25
+        poll "the reply halfway through the resizes" reply_is "$halfway"
+      fi
     done
     tm resize-window -x 80 -y 25
     poll "the reply after the resizes" reply_is "$expected"
