@@ -12,7 +12,7 @@
 namespace gainwise::testing {
 
 struct PathFindings {
-  long compared = 0;
+  std::int64_t compared = 0;  // more than a 32-bit long holds
   long disagreements = 0;
   char first[160] = "";
 

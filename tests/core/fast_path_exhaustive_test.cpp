@@ -51,7 +51,7 @@ TEST(FastPath, EverySingleWithItsPartners) {
           compareWithPartners(s, e, true, found);
         }
       });
-  EXPECT_EQ(findings.compared, (255l << 23) * 2 * 6);
+  EXPECT_EQ(findings.compared, (std::int64_t{255} << 23) * 2 * 6);
   EXPECT_EQ(findings.disagreements, 0) << findings.first;
 }
 
