@@ -1,0 +1,77 @@
+#include <cstdio>
+#include <string_view>
+
+#include "platform/windows/windows_platform.hpp"
+
+#ifndef GAINWISE_VERSION
+#define GAINWISE_VERSION "unknown"
+#endif
+
+namespace gainwise::windows {
+
+namespace {
+
+constexpr std::string_view usage =
+    "Usage: gainwise [voltage|current|power [V2 V1] | -h | --help | --version]\n";
+
+constexpr std::string_view help =
+    "gainwise: a decibel calculator for the console.\n"
+    "\n"
+    "  gainwise                           the calculator, full-screen\n"
+    "  gainwise voltage|current|power V2 V1\n"
+    "                                     print the decibels of V2 over V1\n"
+    "  gainwise voltage|current|power     the same for each line V2,V1 of stdin\n"
+    "\n"
+    "The calculator shows its title and a notice (Enter goes on), then a menu: 1 Voltage,\n"
+    "2 Current, 3 Power, 4 End Program. Type 1, 2 or 3 and Enter, then the second value (V2),\n"
+    "Enter, and the first value (V1), Enter: it shows 20 x log10(V2/V1) decibels for voltage\n"
+    "and current, 10 x log10(P2/P1) for power, rounded to hundredths. To quit, answer 4,\n"
+    "Enter, and Enter once more at the farewell; Ctrl+C or Ctrl+Break breaks off at once.\n"
+    "\n"
+    "Keys while typing: Left, Right and End move; Backspace and Del delete; Ins switches\n"
+    "between overwrite and insert; Esc erases the line, Ctrl+End the rest of it. It needs a\n"
+    "console window of at least 80 x 25.\n"
+    "\n"
+    "Exit status: 0; 1 when stdin or stdout fails; 2 for a value that is not a number;\n"
+    "3 for a run-time error (Division by zero, Illegal function call, Overflow) or the break.\n"
+    "\n"
+    "  -h, --help  print this text and exit\n"
+    "  --version   print the version and exit\n";
+
+bool isHelp(std::string_view argument) {
+  return argument == "-h" || argument == "--help";
+}
+
+void print(std::FILE* stream, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+// 0 when everything was written, 1 otherwise (a closed pipe, a full disk).
+int flushed(std::FILE* stream) {
+  return std::fflush(stream) == 0 && std::ferror(stream) == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+std::optional<int> handleCommandLine(int argc, char** argv) {
+  if (argc <= 1) return std::nullopt;
+  const std::string_view argument = argv[1];
+  if (argc == 2 && isHelp(argument)) {
+    print(stdout, usage);
+    print(stdout, help);
+    return flushed(stdout);
+  }
+  if (argc == 2 && argument == "--version") {
+    print(stdout, "gainwise " GAINWISE_VERSION "\n");
+    return flushed(stdout);
+  }
+  // The first argument that is not an option, or the second of two options.
+  std::string_view wrong = argv[argc > 2 ? 2 : 1];
+  if (!isHelp(argument) && argument != "--version") wrong = argument;
+  std::fprintf(stderr, "gainwise: unexpected argument '%.*s'\n", static_cast<int>(wrong.size()),
+               wrong.data());
+  print(stderr, usage);
+  return 2;
+}
+
+}  // namespace gainwise::windows

@@ -1,0 +1,131 @@
+#include "platform/windows/console_machine.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/pc_keys.hpp"
+#include "platform/windows/console_keys.hpp"
+
+namespace gainwise::windows {
+
+namespace {
+
+DWORD waitMilliseconds(Duration left) {
+  const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+  return static_cast<DWORD>(std::clamp<long long>(milliseconds, 0, 60'000));
+}
+
+}  // namespace
+
+ConsoleMachine::ConsoleMachine(ConsoleApi& console)
+    : console_(console), found_(console.settings()), display_(console), beeper_(console) {
+  console_.setInputMode(programInputMode);
+  display_.checkWindow();
+}
+
+ConsoleMachine::~ConsoleMachine() {
+  handConsoleBack();
+}
+
+void ConsoleMachine::handConsoleBack() noexcept {
+  if (handedBack_.test_and_set()) return;
+  beeper_.stop();
+  // The last screen stays; the cursor stands where the program left it, in the shape and the
+  // colours found at the start, and below the line asking for room in a small window.
+  if (display_.tooSmall()) {
+    const ConsoleWindow window = console_.window();
+    console_.setCursorPosition({window.left, static_cast<SHORT>(window.top + 1)});
+  }
+  console_.restore(found_);
+}
+
+bool ConsoleMachine::controlEvent(DWORD event) noexcept {
+  switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+      breakPressed();
+      console_.wake();
+      return true;
+    default:
+      // The process ends once the handlers have run: the console is put back first.
+      handConsoleBack();
+      return false;
+  }
+}
+
+void ConsoleMachine::breakPressed() noexcept {
+  if (!watchingBreak_) return;
+  // The break silences the speaker at once, as the PC's own handler did.
+  beeper_.stop();
+  breakArrived_ = true;
+}
+
+void ConsoleMachine::watchBreak(bool on) {
+  watchingBreak_ = on;
+  keyboard_.watchBreak(on);
+}
+
+bool ConsoleMachine::serviceInput() {
+  std::array<INPUT_RECORD, 32> records{};
+  bool resized = false;
+  while (true) {
+    const std::size_t count = console_.readInput(records);
+    for (std::size_t i = 0; i < count; ++i) {
+      const INPUT_RECORD& record = records[i];
+      if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) resized = true;
+      if (record.EventType != KEY_EVENT) continue;
+      const ConsoleKey key = pcKeyOf(record.Event.KeyEvent);
+      if (key.kind == ConsoleKey::Kind::breakKey) breakPressed();
+      if (key.kind != ConsoleKey::Kind::key) continue;
+      for (WORD n = 0; n < std::max<WORD>(record.Event.KeyEvent.wRepeatCount, 1); ++n) {
+        keyboard_.push(key.press);
+      }
+    }
+    if (count < records.size()) break;
+  }
+  if (breakArrived_.exchange(false)) keyboard_.latchBreak();
+  if (resized && display_.checkWindow() && view_) display_.show(*view_);
+  return keyboard_.breakLatched();
+}
+
+void ConsoleMachine::showScreen(const ScreenView& view) {
+  serviceInput();
+  viewCells_.assign(view.cells.begin(), view.cells.end());
+  view_ = view;
+  view_->cells = viewCells_;
+  display_.show(*view_);
+}
+
+KeyOrBreak ConsoleMachine::nextKey() {
+  while (true) {
+    const bool breakLatched = serviceInput();
+    // Keys are held until the whole screen can be seen; the break is not.
+    if (!display_.tooSmall() || breakLatched) {
+      if (const std::optional<KeyOrBreak> taken = keyboard_.take()) return *taken;
+    }
+    console_.waitForInput(INFINITE);
+  }
+}
+
+Instant ConsoleMachine::now() {
+  return std::chrono::duration_cast<Instant>(std::chrono::steady_clock::now() - start_);
+}
+
+bool ConsoleMachine::sleepUntil(Instant when) {
+  while (true) {
+    if (serviceInput()) return false;
+    const Duration left = when - now();
+    if (left <= Duration::zero()) return true;
+    console_.waitForInput(waitMilliseconds(left));
+  }
+}
+
+void ConsoleMachine::startTone(int hertz, Duration length) {
+  beeper_.start(hertz, length);
+}
+
+void ConsoleMachine::stopTone() {
+  beeper_.stop();
+}
+
+}  // namespace gainwise::windows

@@ -1,0 +1,70 @@
+#pragma once
+// The Windows machine: the console as the PC's display, keyboard, speaker and break key. Every
+// call it makes goes through a ConsoleApi, so its tests run it on recorded calls and events.
+
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <vector>
+
+#include "platform/keyboard_buffer.hpp"
+#include "platform/platform.hpp"
+#include "platform/windows/beeper.hpp"
+#include "platform/windows/console_api.hpp"
+#include "platform/windows/console_display.hpp"
+
+namespace gainwise::windows {
+
+// The input mode while the program runs: keys one by one without echo, Ctrl+C to the control
+// handler, the window's resizes as events; no mouse, no quick edit selecting with it.
+inline constexpr DWORD programInputMode =
+    ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS;
+
+class ConsoleMachine final : public Platform {
+ public:
+  explicit ConsoleMachine(ConsoleApi& console);
+  ~ConsoleMachine() override;
+
+  void showScreen(const ScreenView& view) override;
+  void rowScrolledOff(std::span<const Cell>) override {}  // the console keeps no scrollback
+  void screenCleared(const ScreenView&) override {}
+  KeyOrBreak nextKey() override;
+  void watchBreak(bool on) override;
+  Instant now() override;
+  [[nodiscard]] bool sleepUntil(Instant when) override;
+  void startTone(int hertz, Duration length) override;
+  void stopTone() override;
+  void finish(int status) override { finished_ = status; }
+
+  // A control event (from the handler's thread): the break for Ctrl+C and Ctrl+Break; the
+  // console put back before the process goes for a closed window, a log-off, a shut-down.
+  // True when the event is handled here.
+  bool controlEvent(DWORD event) noexcept;
+  // The console's settings back as they were found; once, from whichever way out comes first.
+  void handConsoleBack() noexcept;
+  // Waits for the tones handed to the speaker (the tests' look at what was played).
+  void drainTones() { beeper_.drain(); }
+
+ private:
+  // Takes the waiting input events (keys into the buffer, the window's new size) and a break
+  // press that the handler saw; true when a break is latched.
+  bool serviceInput();
+  void breakPressed() noexcept;
+
+  ConsoleApi& console_;
+  ConsoleSettings found_;
+  ConsoleDisplay display_;
+  Beeper beeper_;
+  KeyboardBuffer keyboard_;
+  // The handler's side of the break, on its own thread: whether it is watched, and a press
+  // not yet latched in the buffer.
+  std::atomic<bool> watchingBreak_ = false;
+  std::atomic<bool> breakArrived_ = false;
+  std::atomic_flag handedBack_ = ATOMIC_FLAG_INIT;
+  std::vector<Cell> viewCells_;
+  std::optional<ScreenView> view_;
+  std::optional<int> finished_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace gainwise::windows

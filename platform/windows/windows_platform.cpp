@@ -1,0 +1,85 @@
+#include "platform/windows/windows_platform.hpp"
+
+#include <atomic>
+#include <cstdio>
+#include <exception>
+
+#include "platform/windows/console_machine.hpp"
+#include "platform/windows/win32_console.hpp"
+
+namespace gainwise::windows {
+
+namespace {
+
+// The exit status of a fault inside the program itself.
+constexpr int internalFaultStatus = 70;
+
+// The machine that the control handler and the last-chance fault filter hand the console
+// back for: they run outside the program's thread, or after it has lost its way.
+std::atomic<ConsoleMachine*>& machineOfHandlers() {
+  static std::atomic<ConsoleMachine*> machine = nullptr;
+  return machine;
+}
+
+BOOL WINAPI onControlEvent(DWORD event) {
+  ConsoleMachine* machine = machineOfHandlers().load();
+  return machine != nullptr && machine->controlEvent(event) ? TRUE : FALSE;
+}
+
+LONG WINAPI onFault(EXCEPTION_POINTERS*) {
+  if (ConsoleMachine* machine = machineOfHandlers().load()) machine->handConsoleBack();
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
+// The handlers see the machine from its start to its end.
+class HandlersWatch {
+ public:
+  explicit HandlersWatch(ConsoleMachine& machine) {
+    machineOfHandlers() = &machine;
+    SetConsoleCtrlHandler(onControlEvent, TRUE);
+    previousFilter_ = SetUnhandledExceptionFilter(onFault);
+  }
+  ~HandlersWatch() {
+    SetUnhandledExceptionFilter(previousFilter_);
+    SetConsoleCtrlHandler(onControlEvent, FALSE);
+    machineOfHandlers() = nullptr;
+  }
+  HandlersWatch(const HandlersWatch&) = delete;
+  HandlersWatch& operator=(const HandlersWatch&) = delete;
+
+ private:
+  LPTOP_LEVEL_EXCEPTION_FILTER previousFilter_ = nullptr;
+};
+
+bool isConsole(HANDLE handle) {
+  DWORD mode = 0;
+  return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode);
+}
+
+int runOnConsole(int (*session)(Platform& machine), HANDLE input, HANDLE output) {
+  Win32Console console(input, output);
+  ConsoleMachine machine(console);
+  HandlersWatch handlers(machine);
+  // The ending status is the exit status: 0 after a normal end, 3 after a run-time error or
+  // the break key.
+  return session(machine);
+}
+
+}  // namespace
+
+int runProcess(int (*session)(Platform& machine)) {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  try {
+    if (isConsole(input) && isConsole(output)) return runOnConsole(session, input, output);
+    std::fprintf(stderr, "gainwise: the screens need a console for stdin and stdout\n");
+    return 2;
+  } catch (const std::exception& fault) {
+    std::fprintf(stderr, "gainwise: %s\n", fault.what());
+  } catch (...) {
+    std::fprintf(stderr, "gainwise: unexpected fault\n");
+  }
+  return internalFaultStatus;
+}
+
+}  // namespace gainwise::windows

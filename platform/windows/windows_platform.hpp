@@ -1,0 +1,18 @@
+#pragma once
+// The real machine on Windows: the console, or pipes and files when stdin or stdout is not one.
+
+#include <optional>
+
+#include "platform/platform.hpp"
+
+namespace gainwise::windows {
+
+// --help, --version and wrong arguments: the exit status to leave with at once, after printing
+// what they print. No arguments: nullopt, run the program.
+std::optional<int> handleCommandLine(int argc, char** argv);
+
+// The whole process: takes over the console, runs the session on it and puts the console back
+// on every way out (the end, a fault, the break, a closed window). Returns the exit status.
+int runProcess(int (*session)(Platform& machine));
+
+}  // namespace gainwise::windows

@@ -1,0 +1,229 @@
+// The Windows machine on a fake console: the calls it makes for the screen and the cursor, the
+// keys and the break it takes from the recorded events and the control handler, its tones, a
+// window too small for the screen, and the console put back.
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.hpp"
+#include "platform/pc_keys.hpp"
+#include "platform/windows/console_machine.hpp"
+#include "tests/platform/windows/fake_console.hpp"
+
+namespace gainwise::windows {
+namespace {
+
+using testing::FakeConsole;
+using testing::keyDown;
+using testing::resized;
+
+// A screen of blanks in the program's green on black, with a frame corner and a text.
+struct Screen {
+  std::vector<Cell> cells = std::vector<Cell>(screenRows * screenColumns, Cell{' ', 0x02});
+  ScreenView view() const {
+    ScreenView shown;
+    shown.cells = cells;
+    return shown;
+  }
+  void put(int row, int column, std::string_view text) {
+    for (const char c : text) cells[cellIndex(row, column++)].code = static_cast<std::uint8_t>(c);
+  }
+};
+
+std::string textOf(const std::vector<CHAR_INFO>& cells) {
+  std::string text;
+  for (const CHAR_INFO& cell : cells) text += static_cast<char>(cell.Char.UnicodeChar);
+  return text;
+}
+
+// The key that nextKey brings (the break as no key).
+std::optional<KeyPress> key(KeyPress press) {
+  return press;
+}
+
+TEST(ConsoleMachine, WritesTheCellsWithTheirGlyphsAndAttributesOnlyWhereARowChanged) {
+  FakeConsole console;
+  console.shownWindow = {0, 120, 80, 25};  // a buffer scrolled down: the window's top is row 120
+  ConsoleMachine machine(console);
+  Screen screen;
+  screen.cells[0] = {201, 0x02};  // ╔
+  screen.cells[cellIndex(25, 80)] = {'x', 0x9F};
+  machine.showScreen(screen.view());
+
+  ASSERT_EQ(console.written.size(), 25u);
+  for (int row = 1; row <= 25; ++row) {
+    const SMALL_RECT& region = console.written[static_cast<std::size_t>(row - 1)].region;
+    EXPECT_EQ(region.Left, 0);
+    EXPECT_EQ(region.Right, 79);
+    EXPECT_EQ(region.Top, 119 + row);
+    EXPECT_EQ(region.Bottom, 119 + row);
+  }
+  EXPECT_EQ(console.written[0].cells[0].Char.UnicodeChar, cp437ToUnicode(201));
+  EXPECT_EQ(console.written[0].cells[0].Attributes, 0x02);
+  EXPECT_EQ(console.written[24].cells[79].Char.UnicodeChar, L'x');
+  EXPECT_EQ(console.written[24].cells[79].Attributes, 0x9F);  // the attribute byte as it is
+
+  console.clearRecords();
+  machine.showScreen(screen.view());
+  EXPECT_TRUE(console.written.empty());
+  screen.put(7, 27, "Your Choice Is ? 1");
+  machine.showScreen(screen.view());
+  ASSERT_EQ(console.written.size(), 1u);
+  EXPECT_EQ(console.written[0].region.Top, 126);
+  EXPECT_EQ(textOf(console.written[0].cells).substr(26, 18), "Your Choice Is ? 1");
+}
+
+TEST(ConsoleMachine, PlacesTheCursorAndGivesItsShapeAndVisibility) {
+  struct Case {
+    bool visible;
+    int topLine;
+    int row, column;
+    DWORD expectedSize;
+  };
+  const Case cases[] = {
+      {true, 6, 8, 45, 25},  // overwrite: the underline
+      {true, 4, 8, 46, 50},  // insert: the lower half of the cell
+      {false, 6, 1, 1, 25},  // hidden
+      {true, 0, 25, 80, 100},
+  };
+  FakeConsole console;
+  ConsoleMachine machine(console);
+  Screen screen;
+  for (const Case& c : cases) {
+    console.clearRecords();
+    ScreenView view = screen.view();
+    view.cursorVisible = c.visible;
+    view.cursorTopLine = c.topLine;
+    view.cursorRow = c.row;
+    view.cursorColumn = c.column;
+    machine.showScreen(view);
+    ASSERT_EQ(console.cursorSpots.size(), 1u) << c.row << "," << c.column;
+    EXPECT_EQ(console.cursorSpots[0].X, c.column - 1);
+    EXPECT_EQ(console.cursorSpots[0].Y, c.row - 1);
+    ASSERT_EQ(console.cursorInfos.size(), 1u) << c.topLine;
+    EXPECT_EQ(console.cursorInfos[0].dwSize, c.expectedSize);
+    EXPECT_EQ(console.cursorInfos[0].bVisible, c.visible ? TRUE : FALSE);
+    // Shown again unchanged: no call at all.
+    console.clearRecords();
+    machine.showScreen(view);
+    EXPECT_TRUE(console.cursorSpots.empty());
+    EXPECT_TRUE(console.cursorInfos.empty());
+  }
+}
+
+TEST(ConsoleMachine, TakesTheKeysOfTheEventsInOrderAsOftenAsTheyRepeat) {
+  FakeConsole console;
+  ConsoleMachine machine(console);
+  console.queue(keyDown('1', 0x02, L'1'));
+  console.queue(keyDown(VK_SHIFT, 0x2A, 0, SHIFT_PRESSED));
+  console.queue(keyDown(VK_LEFT, 0x4B, 0, ENHANCED_KEY, 2));
+  console.queue(keyDown(VK_RETURN, 0x1C, L'\r'));
+  EXPECT_EQ(machine.nextKey().key, key({'1', 0x02}));
+  EXPECT_EQ(machine.nextKey().key, key({0, scan::left}));
+  EXPECT_EQ(machine.nextKey().key, key({0, scan::left}));
+  EXPECT_EQ(machine.nextKey().key, key(enterKey));
+}
+
+TEST(ConsoleMachine, TheBreakOfTheControlHandlerWinsOverWaitingKeysOnlyWhileWatched) {
+  FakeConsole console;
+  ConsoleMachine machine(console);
+  console.queue(keyDown('A', 0x1E, L'a'));
+  EXPECT_TRUE(machine.controlEvent(CTRL_C_EVENT));  // handled, and ignored: not watched
+  EXPECT_EQ(machine.nextKey().key, key({'a', 0x1E}));
+
+  machine.watchBreak(true);
+  for (const DWORD event : {DWORD{CTRL_C_EVENT}, DWORD{CTRL_BREAK_EVENT}}) {
+    console.queue(keyDown('B', 0x30, L'b'));
+    EXPECT_TRUE(machine.controlEvent(event));
+    EXPECT_TRUE(machine.nextKey().isBreak()) << event;
+    EXPECT_EQ(machine.nextKey().key, key({'b', 0x30}));
+  }
+  EXPECT_EQ(console.wakes, 3);  // each press ends a wait for input at once
+
+  // A break cuts a wait for time short.
+  EXPECT_TRUE(machine.controlEvent(CTRL_BREAK_EVENT));
+  EXPECT_FALSE(machine.sleepUntil(machine.now() + std::chrono::hours(1)));
+  EXPECT_TRUE(machine.nextKey().isBreak());
+}
+
+TEST(ConsoleMachine, AWindowTooSmallAsksForRoomHoldsTheKeysAndShowsTheScreenWhenLargeEnough) {
+  FakeConsole console;
+  console.shownWindow = {0, 0, 60, 20};
+  ConsoleMachine machine(console);
+  machine.watchBreak(true);
+  Screen screen;
+  screen.put(1, 1, "Title");
+  machine.showScreen(screen.view());
+  ASSERT_EQ(console.written.size(), 20u);
+  EXPECT_EQ(textOf(console.written[0].cells),
+            "Please make this window at least 80 x 25 (it is 60 x 20).   ");  // to the edge
+  EXPECT_EQ(textOf(console.written[19].cells), std::string(60, ' '));
+  ASSERT_FALSE(console.cursorInfos.empty());
+  EXPECT_EQ(console.cursorInfos.back().bVisible, FALSE);
+
+  // The key waits for the screen; the break does not.
+  console.queue(keyDown('4', 0x05, L'4'));
+  machine.controlEvent(CTRL_C_EVENT);
+  EXPECT_TRUE(machine.nextKey().isBreak());
+
+  console.clearRecords();
+  console.shownWindow = {0, 0, 100, 30};
+  console.queue(resized(100, 30));
+  EXPECT_EQ(machine.nextKey().key, key({'4', 0x05}));
+  ASSERT_EQ(console.written.size(), 25u);  // the whole screen again
+  EXPECT_EQ(textOf(console.written[0].cells).substr(0, 5), "Title");
+}
+
+TEST(ConsoleMachine, TheConsoleIsPutBackOnceAsFoundAtEveryWayOut) {
+  for (const bool closed : {false, true}) {
+    FakeConsole console;
+    {
+      ConsoleMachine machine(console);
+      ASSERT_EQ(console.inputModes.size(), 1u);
+      EXPECT_EQ(console.inputModes[0], programInputMode);
+      // A closed window (or a log-off, a shut-down) ends the process once the handler returns.
+      if (closed) {
+        EXPECT_FALSE(machine.controlEvent(CTRL_CLOSE_EVENT));
+      }
+      EXPECT_EQ(console.restored.size(), closed ? 1u : 0u);
+    }
+    ASSERT_EQ(console.restored.size(), 1u) << closed;
+    const ConsoleSettings& back = console.restored[0];
+    EXPECT_EQ(back.inputMode, console.found.inputMode);
+    EXPECT_EQ(back.outputMode, console.found.outputMode);
+    EXPECT_EQ(back.inputCodePage, console.found.inputCodePage);
+    EXPECT_EQ(back.outputCodePage, console.found.outputCodePage);
+    EXPECT_EQ(back.cursor.dwSize, console.found.cursor.dwSize);
+    EXPECT_EQ(back.cursor.bVisible, console.found.cursor.bVisible);
+    EXPECT_EQ(back.attributes, console.found.attributes);
+  }
+}
+
+DWORD millisecondsOf(const std::vector<testing::BeepCall>& beeps, DWORD hertz) {
+  return std::accumulate(beeps.begin(), beeps.end(), DWORD{0}, [hertz](DWORD sum, const auto& b) {
+    EXPECT_EQ(b.hertz, hertz);
+    return sum + b.milliseconds;
+  });
+}
+
+TEST(ConsoleMachine, PlaysEachToneWholeWithBeepAndABreakSilencesIt) {
+  FakeConsole console;
+  ConsoleMachine machine(console);
+  machine.startTone(800, std::chrono::microseconds(219'700));  // the bell
+  machine.drainTones();
+  EXPECT_EQ(millisecondsOf(console.beepsSoFar(), 800), 220u);
+
+  console.beeps.clear();
+  console.beepsTakeTheirTime = true;
+  machine.watchBreak(true);
+  machine.startTone(1000, std::chrono::seconds(30));
+  while (console.beepsSoFar().empty()) std::this_thread::yield();
+  machine.controlEvent(CTRL_BREAK_EVENT);
+  machine.drainTones();
+  EXPECT_LE(millisecondsOf(console.beepsSoFar(), 1000), 1000u);  // far from the whole tone
+}
+
+}  // namespace
+}  // namespace gainwise::windows

@@ -1,0 +1,115 @@
+#pragma once
+// A console for the Windows machine's tests: it records every call the machine makes and plays
+// the input events a test queues, so the machine runs at its seam without a console.
+
+#include <deque>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "platform/windows/console_api.hpp"
+
+namespace gainwise::windows::testing {
+
+struct WrittenRow {
+  SMALL_RECT region;
+  std::vector<CHAR_INFO> cells;
+};
+
+struct BeepCall {
+  DWORD hertz;
+  DWORD milliseconds;
+};
+
+class FakeConsole final : public ConsoleApi {
+ public:
+  ConsoleSettings found{ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT,
+                        3,
+                        850,
+                        850,
+                        CONSOLE_CURSOR_INFO{25, TRUE},
+                        0x1F};
+  ConsoleWindow shownWindow{0, 0, 80, 25};
+
+  // What the machine did, in order.
+  std::vector<ConsoleSettings> restored;
+  std::vector<DWORD> inputModes;
+  std::vector<WrittenRow> written;
+  std::vector<COORD> cursorSpots;
+  std::vector<CONSOLE_CURSOR_INFO> cursorInfos;
+  std::vector<BeepCall> beeps;
+  int wakes = 0;
+  bool beepsTakeTheirTime = false;  // each beep returns after its length, as Beep does
+
+  void queue(const INPUT_RECORD& record) { input_.push_back(record); }
+  void clearRecords() {
+    written.clear();
+    cursorSpots.clear();
+    cursorInfos.clear();
+  }
+  std::vector<BeepCall> beepsSoFar() {
+    std::lock_guard lock(beepMutex_);
+    return beeps;
+  }
+
+  ConsoleSettings settings() override { return found; }
+  void restore(const ConsoleSettings& settings) override { restored.push_back(settings); }
+  void setInputMode(DWORD mode) override { inputModes.push_back(mode); }
+  ConsoleWindow window() override { return shownWindow; }
+  void writeCells(std::span<const CHAR_INFO> cells, SMALL_RECT region) override {
+    written.push_back({region, {cells.begin(), cells.end()}});
+  }
+  void setCursorPosition(COORD spot) override { cursorSpots.push_back(spot); }
+  void setCursorInfo(const CONSOLE_CURSOR_INFO& info) override { cursorInfos.push_back(info); }
+  WaitEnd waitForInput(DWORD milliseconds) override {
+    if (!input_.empty()) return WaitEnd::input;
+    // Nothing will ever come: the machine would wait for ever.
+    if (milliseconds == INFINITE) throw std::logic_error("waits for input that never comes");
+    return WaitEnd::timeout;
+  }
+  void wake() override { ++wakes; }
+  std::size_t readInput(std::span<INPUT_RECORD> records) override {
+    std::size_t count = 0;
+    while (count < records.size() && !input_.empty()) {
+      records[count++] = input_.front();
+      input_.pop_front();
+    }
+    return count;
+  }
+  void beep(DWORD hertz, DWORD milliseconds) override {
+    {
+      std::lock_guard lock(beepMutex_);
+      beeps.push_back({hertz, milliseconds});
+    }
+    if (beepsTakeTheirTime) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  }
+
+ private:
+  std::deque<INPUT_RECORD> input_;
+  std::mutex beepMutex_;
+};
+
+// A key going down, as the console reports it.
+inline INPUT_RECORD keyDown(WORD virtualKey, WORD scanCode, WCHAR character, DWORD state = 0,
+                            WORD repeat = 1) {
+  INPUT_RECORD record{};
+  record.EventType = KEY_EVENT;
+  KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+  key.bKeyDown = TRUE;
+  key.wRepeatCount = repeat;
+  key.wVirtualKeyCode = virtualKey;
+  key.wVirtualScanCode = scanCode;
+  key.uChar.UnicodeChar = character;
+  key.dwControlKeyState = state;
+  return record;
+}
+
+inline INPUT_RECORD resized(SHORT columns, SHORT rows) {
+  INPUT_RECORD record{};
+  record.EventType = WINDOW_BUFFER_SIZE_EVENT;
+  record.Event.WindowBufferSizeEvent.dwSize = {columns, rows};
+  return record;
+}
+
+}  // namespace gainwise::windows::testing
