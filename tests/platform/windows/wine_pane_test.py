@@ -1,0 +1,183 @@
+#!/usr/bin/python3
+"""gainwise.exe under wine in a private tmux pane of 80 x 25, keys sent as tmux sends them,
+compared cell for cell, with colours and the cursor's place, with what the in-memory machine
+shows for the same keys (the reference screens of the browser tests), and its exit status with
+the in-memory machine's ending status.
+
+    wine_pane_test.py <wine-run> <wine prefix> <gainwise.exe> <reference.json> <case>
+
+Wine draws the console's cells on the terminal with their colours; it sends nothing for the
+cursor's shape and plays Beep as one bell, so those are checked only at the seam.
+"""
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+wine_run, prefix, program, reference_file, case_name = sys.argv[1:6]
+if shutil.which("tmux") is None:
+    print("skipped: no tmux (install the Debian package tmux)")
+    sys.exit(77)
+
+with open(reference_file, encoding="utf-8") as f:
+    reference = next(c for c in json.load(f) if c["name"] == case_name)
+
+# The browser's names of the keys the cases press, as tmux sends them. Wine takes Home and
+# End from the terminal only as ESC [ H and ESC [ F.
+TMUX_KEYS = {
+    "Enter": ["Enter"],
+    "ArrowLeft": ["Left"],
+    "ArrowRight": ["Right"],
+    "Insert": ["IC"],
+    "Delete": ["DC"],
+    "End": ["-l", "\x1b[F"],
+    "Backspace": ["BSpace"],
+    "Escape": ["Escape"],
+    "Control+End": ["C-End"],
+    "ArrowUp": ["Up"],
+    "ArrowDown": ["Down"],
+    "Home": ["-l", "\x1b[H"],
+    "Control+Home": ["C-Home"],
+    "Control+ArrowLeft": ["C-Left"],
+    "Control+ArrowRight": ["C-Right"],
+    "PageUp": ["PPage"],
+    "Control+PageDown": ["C-NPage"],
+    "F1": ["F1"],
+    "F10": ["F10"],
+    "Alt+a": ["M-a"],
+    "Tab": ["Tab"],
+    "Control+a": ["C-a"],
+    "Control+d": ["C-d"],
+    "Control+g": ["C-g"],
+    "Control+c": ["C-c"],
+    "Control+e": ["C-e"],
+}
+
+# The terminal's colours (in the order of their SGR codes) as the PC's colour numbers.
+PC_COLOUR_OF_SGR = [0, 4, 2, 6, 1, 5, 3, 7]
+
+work = tempfile.mkdtemp(prefix="gainwise-wine-pane-")
+env = dict(os.environ, TMUX_TMPDIR=work, LC_ALL="C.UTF-8", TERM="xterm-256color")
+server = "gainwise-wine-%d" % os.getpid()
+status_file = os.path.join(work, "status")
+
+
+def tmux(*arguments, check=True):
+    return subprocess.run(["tmux", "-L", server, "-f", "/dev/null", *arguments], env=env,
+                          check=check, capture_output=True, text=True).stdout
+
+
+def fail(message):
+    print("FAIL (%s): %s" % (case_name, message), file=sys.stderr)
+    print("--- screen:\n" + tmux("capture-pane", "-p", check=False), file=sys.stderr)
+    sys.exit(1)
+
+
+def capture():
+    return tmux("capture-pane", "-p", "-e")
+
+
+def settled_screen():
+    """The pane once it has stayed the same for half a second (up to 30 s, for a cold wine)."""
+    last, same_since = None, time.monotonic()
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        shown = capture()
+        if shown != last:
+            last, same_since = shown, time.monotonic()
+        elif shown.strip() and time.monotonic() - same_since >= 0.5:
+            return shown
+        time.sleep(0.05)
+    fail("the screen never settled")
+
+
+def cells_of(captured):
+    """The pane's 25 rows of 80 (character, foreground, background), None for the terminal's
+    default colour."""
+    rows = []
+    foreground = background = None
+    for line in captured.split("\n")[:25]:
+        row = []
+        for piece in re.split(r"(\x1b\[[0-9;]*m)", line):
+            if piece.startswith("\x1b["):
+                for code in [int(c or 0) for c in piece[2:-1].split(";")]:
+                    if code == 0:
+                        foreground = background = None
+                    elif 30 <= code <= 37:
+                        foreground = PC_COLOUR_OF_SGR[code - 30]
+                    elif 90 <= code <= 97:
+                        foreground = PC_COLOUR_OF_SGR[code - 90] + 8
+                    elif code == 39:
+                        foreground = None
+                    elif 40 <= code <= 47:
+                        background = PC_COLOUR_OF_SGR[code - 40]
+                    elif 100 <= code <= 107:
+                        background = PC_COLOUR_OF_SGR[code - 100] + 8
+                    elif code == 49:
+                        background = None
+                continue
+            row.extend((c, foreground, background) for c in piece)
+        row += [(" ", foreground, None)] * (80 - len(row))
+        rows.append(row[:80])
+    rows += [[(" ", None, None)] * 80] * (25 - len(rows))
+    return rows
+
+
+def compare(captured):
+    expected_rows = reference["screen"]["rows"]
+    expected_attributes = reference["screen"]["attributes"]
+    for r, row in enumerate(cells_of(captured)):
+        text = "".join(c for c, _, _ in row)
+        if text.rstrip() != expected_rows[r].rstrip():
+            fail("row %d is\n%r, not\n%r" % (r + 1, text.rstrip(), expected_rows[r].rstrip()))
+        for column, (character, foreground, background) in enumerate(row):
+            attribute = expected_attributes[r][column]
+            # A blank shows no foreground; the default background is the black of the PC's.
+            shown_background = 0 if background is None else background
+            if shown_background != attribute >> 4 or (
+                    character != " " and foreground != attribute & 0x0F):
+                fail("cell %d,%d ('%s') has colours %s on %s, not attribute %02X" %
+                     (r + 1, column + 1, character, foreground, background, attribute))
+
+
+def send(step):
+    if "text" in step:
+        tmux("send-keys", "-l", step["text"])
+    else:
+        tmux("send-keys", *TMUX_KEYS[step["press"]])
+    time.sleep(0.15)
+
+
+try:
+    script = os.path.join(work, "run")
+    with open(script, "w") as f:
+        f.write('"%s" "%s" "%s"\necho $? > "%s.new"; mv "%s.new" "%s"\nsleep 600\n' %
+                (wine_run, prefix, program, status_file, status_file, status_file))
+    # bash, which outlives a Ctrl-C that its program took as a key (dash would die of it).
+    tmux("new-session", "-d", "-x", "80", "-y", "25", "bash " + script)
+    settled_screen()  # the title, before any key
+    for step in reference["steps"]:
+        send(step)
+    if reference["ended"]:
+        deadline = time.monotonic() + 30
+        while not os.path.exists(status_file):
+            if time.monotonic() > deadline:
+                fail("the program did not end")
+            time.sleep(0.05)
+        with open(status_file) as f:
+            status = int(f.read())
+        if status != reference["status"]:
+            fail("exit status %d, not %d" % (status, reference["status"]))
+    compare(settled_screen())
+    cursor = reference["screen"]["cursor"]
+    y, x = (int(n) for n in tmux("display", "-p", "#{cursor_y} #{cursor_x}").split())
+    if (y + 1, x + 1) != (cursor["row"], cursor["column"]):
+        fail("the cursor is at %d,%d, not %d,%d" % (y + 1, x + 1, cursor["row"], cursor["column"]))
+    print("ok: %s" % case_name)
+finally:
+    subprocess.run(["tmux", "-L", server, "kill-server"], env=env, capture_output=True)
+    shutil.rmtree(work, ignore_errors=True)
