@@ -15,7 +15,9 @@ namespace machine = gainwise::posix;
 
 int main(int argc, char** argv) {
   using namespace gainwise;
-#if !defined(_WIN32)
+#if defined(_WIN32)
+  machine::useBinaryStandardStreams();
+#else
   posix::failWritesToClosedPipes();
   if (const auto scripted = app::runScriptCommand(argc, argv, stdin, stdout, stderr)) {
     return *scripted;

@@ -1,6 +1,8 @@
 #include "platform/posix/glyphs.hpp"
 
+#if __has_include(<langinfo.h>)
 #include <langinfo.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -44,7 +46,9 @@ GlyphSet glyphSetOfInstalledLocale(std::string_view name) {
   const char* before = std::setlocale(LC_CTYPE, nullptr);
   const std::string kept = before != nullptr ? before : "C";
   GlyphSet glyphs = glyphSetOfCodeset(name);
+#if __has_include(<langinfo.h>)
   if (std::setlocale(LC_CTYPE, "") != nullptr) glyphs = glyphSetOfCodeset(nl_langinfo(CODESET));
+#endif
   std::setlocale(LC_CTYPE, kept.c_str());
   return glyphs;
 }

@@ -1,16 +1,22 @@
 #include "platform/windows/windows_platform.hpp"
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <atomic>
 #include <cstdio>
 #include <exception>
 
 #include "platform/windows/console_machine.hpp"
+#include "platform/windows/transcript_machine.hpp"
 #include "platform/windows/win32_console.hpp"
 
 namespace gainwise::windows {
 
 namespace {
 
+// The exit status of a session that could not write its output any more.
+constexpr int outputLostStatus = 1;
 // The exit status of a fault inside the program itself.
 constexpr int internalFaultStatus = 70;
 
@@ -67,13 +73,21 @@ int runOnConsole(int (*session)(Platform& machine), HANDLE input, HANDLE output)
 
 }  // namespace
 
+void useBinaryStandardStreams() {
+  for (std::FILE* stream : {stdin, stdout, stderr}) _setmode(_fileno(stream), _O_BINARY);
+}
+
 int runProcess(int (*session)(Platform& machine)) {
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   try {
     if (isConsole(input) && isConsole(output)) return runOnConsole(session, input, output);
-    std::fprintf(stderr, "gainwise: the screens need a console for stdin and stdout\n");
-    return 2;
+    TranscriptMachine machine(stdin, stdout);
+    return session(machine);
+  } catch (const InputEnded&) {
+    return 0;
+  } catch (const OutputLost&) {
+    return outputLostStatus;
   } catch (const std::exception& fault) {
     std::fprintf(stderr, "gainwise: %s\n", fault.what());
   } catch (...) {

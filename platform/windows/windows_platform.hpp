@@ -7,6 +7,10 @@
 
 namespace gainwise::windows {
 
+// stdin, stdout and stderr as bytes, as on the other systems: lines end with LF alone, and a
+// Ctrl-Z byte does not end the input.
+void useBinaryStandardStreams();
+
 // --help, --version and wrong arguments: the exit status to leave with at once, after printing
 // what they print. No arguments: nullopt, run the program.
 std::optional<int> handleCommandLine(int argc, char** argv);

@@ -1,0 +1,53 @@
+#pragma once
+// The Windows machine where stdin or stdout is no console: the keys are the bytes of stdin,
+// read by the terminal's rules for a script (LF and CR LF are Enter; the end of the input is
+// the break), and stdout gets what a person would have seen, as plain lines of UTF-8, byte for
+// byte as on the other systems (with the streams made binary, useBinaryStandardStreams).
+
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "platform/keyboard_buffer.hpp"
+#include "platform/platform.hpp"
+#include "platform/posix/key_stream.hpp"
+
+namespace gainwise::windows {
+
+// The input ended while the break was not watched: the session leaves at once.
+struct InputEnded {};
+// stdout could not be written: the session leaves quietly.
+struct OutputLost {};
+
+class TranscriptMachine final : public Platform {
+ public:
+  TranscriptMachine(std::FILE* in, std::FILE* out);
+
+  void showScreen(const ScreenView& view) override;
+  void rowScrolledOff(std::span<const Cell> row) override;
+  void screenCleared(const ScreenView& before) override;
+  KeyOrBreak nextKey() override;
+  void watchBreak(bool on) override { keyboard_.watchBreak(on); }
+  Instant now() override { return skipped_; }
+  [[nodiscard]] bool sleepUntil(Instant when) override;
+  void startTone(int, Duration) override {}  // no tone can be heard
+  void stopTone() override {}
+  void finish(int status) override;
+
+ private:
+  // Reads what stdin holds so far into the key stream; false at its end.
+  bool readMore();
+  void write(const std::string& text);
+
+  std::FILE* in_;
+  std::FILE* out_;
+  posix::KeyStream stream_;
+  KeyboardBuffer keyboard_;
+  bool ended_ = false;
+  // No tone is heard: the waits for one to run out pass at once, on the tones' own clock.
+  Instant skipped_{};
+  std::vector<Cell> viewCells_;
+  std::optional<ScreenView> view_;
+};
+
+}  // namespace gainwise::windows
