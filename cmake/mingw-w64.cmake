@@ -17,3 +17,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run ${CMAKE_BINARY_DIR}/wine)
+
+if(NOT EXISTS /usr/bin/${CMAKE_CXX_COMPILER})
+  message(FATAL_ERROR "No ${CMAKE_CXX_COMPILER} for the Windows build: "
+    "install the Debian package g++-mingw-w64-x86-64-posix.")
+endif()

@@ -1,8 +1,19 @@
-# The Windows console program: gainwise.exe on the Windows machine (platform/windows), and its
-# tests under wine.
+# The Windows console program: gainwise.exe on the Windows machine (platform/windows), its zip,
+# and its tests under wine.
 add_executable(gainwise main.cpp)
 target_link_libraries(gainwise PRIVATE gainwise_app gainwise_program gainwise_windows
   gainwise_warnings)
+
+# cpack -G ZIP: gainwise-<version>-windows-x86_64.zip, one folder of the program, the licence
+# and a short text on its use.
+install(TARGETS gainwise RUNTIME DESTINATION .)
+install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
+install(FILES docs/windows.txt DESTINATION . RENAME README.txt)
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME gainwise)
+set(CPACK_PACKAGE_FILE_NAME gainwise-${PROJECT_VERSION}-windows-x86_64)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
 
 if(GAINWISE_TESTS)
   enable_testing()

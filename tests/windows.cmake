@@ -2,10 +2,8 @@
 # no POSIX terminal or pipe, and the Windows machine's own at its seam. They share one
 # wineserver, started by the first and stopped after the last.
 set(GAINWISE_TEST_PROPERTIES FIXTURES_REQUIRED wine)
-list(GET CMAKE_CROSSCOMPILING_EMULATOR 1 winePrefix)
 add_test(NAME wine.start COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} cmd /c exit)
-add_test(NAME wine.stop
-  COMMAND sh -c "WINEPREFIX='${winePrefix}' wineserver -k 2>/dev/null; exit 0")
+add_test(NAME wine.stop COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --stop)
 set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine)
 set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
 

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/exit_status.hpp"
 #include "platform/windows/windows_platform.hpp"
 
 #ifndef GAINWISE_VERSION
@@ -48,7 +49,7 @@ void print(std::FILE* stream, std::string_view text) {
 
 // 0 when everything was written, 1 otherwise (a closed pipe, a full disk).
 int flushed(std::FILE* stream) {
-  return std::fflush(stream) == 0 && std::ferror(stream) == 0 ? 0 : 1;
+  return std::fflush(stream) == 0 && std::ferror(stream) == 0 ? normalStatus : streamFailedStatus;
 }
 
 }  // namespace
@@ -71,7 +72,7 @@ std::optional<int> handleCommandLine(int argc, char** argv) {
   std::fprintf(stderr, "gainwise: unexpected argument '%.*s'\n", static_cast<int>(wrong.size()),
                wrong.data());
   print(stderr, usage);
-  return 2;
+  return refusedStatus;
 }
 
 }  // namespace gainwise::windows

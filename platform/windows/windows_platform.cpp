@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/exit_status.hpp"
 #include "platform/windows/console_machine.hpp"
 #include "platform/windows/transcript_machine.hpp"
 #include "platform/windows/win32_console.hpp"
@@ -14,11 +15,6 @@
 namespace gainwise::windows {
 
 namespace {
-
-// The exit status of a session that could not write its output any more.
-constexpr int outputLostStatus = 1;
-// The exit status of a fault inside the program itself.
-constexpr int internalFaultStatus = 70;
 
 // The machine that the control handler and the last-chance fault filter hand the console
 // back for: they run outside the program's thread, or after it has lost its way.
@@ -85,9 +81,9 @@ int runProcess(int (*session)(Platform& machine)) {
     TranscriptMachine machine(stdin, stdout);
     return session(machine);
   } catch (const InputEnded&) {
-    return 0;
+    return normalStatus;
   } catch (const OutputLost&) {
-    return outputLostStatus;
+    return streamFailedStatus;
   } catch (const std::exception& fault) {
     std::fprintf(stderr, "gainwise: %s\n", fault.what());
   } catch (...) {
