@@ -1,19 +1,9 @@
-#include <cstdio>
-#include <string_view>
-
-#include "platform/exit_status.hpp"
+#include "platform/command_line.hpp"
 #include "platform/windows/windows_platform.hpp"
-
-#ifndef GAINWISE_VERSION
-#define GAINWISE_VERSION "unknown"
-#endif
 
 namespace gainwise::windows {
 
 namespace {
-
-constexpr std::string_view usage =
-    "Usage: gainwise [voltage|current|power [V2 V1] | -h | --help | --version]\n";
 
 constexpr std::string_view help =
     "gainwise: a decibel calculator for the console.\n"
@@ -39,40 +29,10 @@ constexpr std::string_view help =
     "  -h, --help  print this text and exit\n"
     "  --version   print the version and exit\n";
 
-bool isHelp(std::string_view argument) {
-  return argument == "-h" || argument == "--help";
-}
-
-void print(std::FILE* stream, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-}
-
-// 0 when everything was written, 1 otherwise (a closed pipe, a full disk).
-int flushed(std::FILE* stream) {
-  return std::fflush(stream) == 0 && std::ferror(stream) == 0 ? normalStatus : streamFailedStatus;
-}
-
 }  // namespace
 
 std::optional<int> handleCommandLine(int argc, char** argv) {
-  if (argc <= 1) return std::nullopt;
-  const std::string_view argument = argv[1];
-  if (argc == 2 && isHelp(argument)) {
-    print(stdout, usage);
-    print(stdout, help);
-    return flushed(stdout);
-  }
-  if (argc == 2 && argument == "--version") {
-    print(stdout, "gainwise " GAINWISE_VERSION "\n");
-    return flushed(stdout);
-  }
-  // The first argument that is not an option, or the second of two options.
-  std::string_view wrong = argv[argc > 2 ? 2 : 1];
-  if (!isHelp(argument) && argument != "--version") wrong = argument;
-  std::fprintf(stderr, "gainwise: unexpected argument '%.*s'\n", static_cast<int>(wrong.size()),
-               wrong.data());
-  print(stderr, usage);
-  return refusedStatus;
+  return handleOptions(argc, argv, help);
 }
 
 }  // namespace gainwise::windows

@@ -82,14 +82,14 @@ def capture():
 
 
 def settled_screen():
-    """The pane once it has stayed the same for half a second (up to 30 s, for a cold wine)."""
+    """The pane once it has stayed the same for a second (up to 30 s, for a cold wine)."""
     last, same_since = None, time.monotonic()
     deadline = time.monotonic() + 30
     while time.monotonic() < deadline:
         shown = capture()
         if shown != last:
             last, same_since = shown, time.monotonic()
-        elif shown.strip() and time.monotonic() - same_since >= 0.5:
+        elif shown.strip() and time.monotonic() - same_since >= 1.0:
             return shown
         time.sleep(0.05)
     fail("the screen never settled")
