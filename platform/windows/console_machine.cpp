@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/pc_keys.hpp"
 #include "platform/windows/console_keys.hpp"
 
 namespace gainwise::windows {

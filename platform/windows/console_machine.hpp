@@ -34,7 +34,7 @@ class ConsoleMachine final : public Platform {
   [[nodiscard]] bool sleepUntil(Instant when) override;
   void startTone(int hertz, Duration length) override;
   void stopTone() override;
-  void finish(int status) override { finished_ = status; }
+  void finish(int) override {}  // the last screen stays as it is
 
   // A control event (from the handler's thread): the break for Ctrl+C and Ctrl+Break; the
   // console put back before the process goes for a closed window, a log-off, a shut-down.
@@ -63,7 +63,6 @@ class ConsoleMachine final : public Platform {
   std::atomic_flag handedBack_ = ATOMIC_FLAG_INIT;
   std::vector<Cell> viewCells_;
   std::optional<ScreenView> view_;
-  std::optional<int> finished_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
