@@ -9,6 +9,9 @@ namespace gainwise::windows {
 
 namespace {
 
+// How often a window too small is looked at for its new size.
+constexpr DWORD tooSmallLookMilliseconds = 200;
+
 DWORD waitMilliseconds(Duration left) {
   const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(left).count();
   return static_cast<DWORD>(std::clamp<long long>(milliseconds, 0, 60'000));
@@ -83,7 +86,8 @@ bool ConsoleMachine::serviceInput() {
     if (count < records.size()) break;
   }
   if (breakArrived_.exchange(false)) keyboard_.latchBreak();
-  if (resized && display_.checkWindow() && view_) display_.show(*view_);
+  // Not every console reports a new size as an event: a window too small is looked at anew.
+  if ((resized || display_.tooSmall()) && display_.checkWindow() && view_) display_.show(*view_);
   return keyboard_.breakLatched();
 }
 
@@ -102,7 +106,7 @@ KeyOrBreak ConsoleMachine::nextKey() {
     if (!display_.tooSmall() || breakLatched) {
       if (const std::optional<KeyOrBreak> taken = keyboard_.take()) return *taken;
     }
-    console_.waitForInput(INFINITE);
+    console_.waitForInput(display_.tooSmall() ? tooSmallLookMilliseconds : INFINITE);
   }
 }
 

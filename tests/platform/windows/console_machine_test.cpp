@@ -149,31 +149,34 @@ TEST(ConsoleMachine, TheBreakOfTheControlHandlerWinsOverWaitingKeysOnlyWhileWatc
 }
 
 TEST(ConsoleMachine, AWindowTooSmallAsksForRoomHoldsTheKeysAndShowsTheScreenWhenLargeEnough) {
-  FakeConsole console;
-  console.shownWindow = {0, 0, 60, 20};
-  ConsoleMachine machine(console);
-  machine.watchBreak(true);
-  Screen screen;
-  screen.put(1, 1, "Title");
-  machine.showScreen(screen.view());
-  ASSERT_EQ(console.written.size(), 20u);
-  EXPECT_EQ(textOf(console.written[0].cells),
-            "Please make this window at least 80 x 25 (it is 60 x 20).   ");  // to the edge
-  EXPECT_EQ(textOf(console.written[19].cells), std::string(60, ' '));
-  ASSERT_FALSE(console.cursorInfos.empty());
-  EXPECT_EQ(console.cursorInfos.back().bVisible, FALSE);
+  // A console that reports its new size as an event, and one that does not.
+  for (const bool reported : {true, false}) {
+    FakeConsole console;
+    console.shownWindow = {0, 0, 60, 20};
+    ConsoleMachine machine(console);
+    machine.watchBreak(true);
+    Screen screen;
+    screen.put(1, 1, "Title");
+    machine.showScreen(screen.view());
+    ASSERT_EQ(console.written.size(), 20u);
+    EXPECT_EQ(textOf(console.written[0].cells),
+              "Please make this window at least 80 x 25 (it is 60 x 20).   ");  // to the edge
+    EXPECT_EQ(textOf(console.written[19].cells), std::string(60, ' '));
+    ASSERT_FALSE(console.cursorInfos.empty());
+    EXPECT_EQ(console.cursorInfos.back().bVisible, FALSE);
 
-  // The key waits for the screen; the break does not.
-  console.queue(keyDown('4', 0x05, L'4'));
-  machine.controlEvent(CTRL_C_EVENT);
-  EXPECT_TRUE(machine.nextKey().isBreak());
+    // The key waits for the screen; the break does not.
+    console.queue(keyDown('4', 0x05, L'4'));
+    machine.controlEvent(CTRL_C_EVENT);
+    EXPECT_TRUE(machine.nextKey().isBreak());
 
-  console.clearRecords();
-  console.shownWindow = {0, 0, 100, 30};
-  console.queue(resized(100, 30));
-  EXPECT_EQ(machine.nextKey().key, key({'4', 0x05}));
-  ASSERT_EQ(console.written.size(), 25u);  // the whole screen again
-  EXPECT_EQ(textOf(console.written[0].cells).substr(0, 5), "Title");
+    console.clearRecords();
+    console.shownWindow = {0, 0, 100, 30};
+    if (reported) console.queue(resized(100, 30));
+    EXPECT_EQ(machine.nextKey().key, key({'4', 0x05})) << reported;
+    ASSERT_EQ(console.written.size(), 25u) << reported;  // the whole screen again
+    EXPECT_EQ(textOf(console.written[0].cells).substr(0, 5), "Title");
+  }
 }
 
 TEST(ConsoleMachine, TheConsoleIsPutBackOnceAsFoundAtEveryWayOut) {

@@ -23,8 +23,12 @@ if shutil.which("tmux") is None:
     print("skipped: no tmux (install the Debian package tmux)")
     sys.exit(77)
 
+# "small window": a pane of 70 x 20, which shows the line asking for room, and the break,
+# which is not held back as the keys are.
+small_window = case_name == "small window"
 with open(reference_file, encoding="utf-8") as f:
-    reference = next(c for c in json.load(f) if c["name"] == case_name)
+    reference = {"steps": [{"press": "Control+c"}], "ended": True, "status": 3} if small_window \
+        else next(c for c in json.load(f) if c["name"] == case_name)
 
 # The browser's names of the keys the cases press, as tmux sends them. Wine takes Home and
 # End from the terminal only as ESC [ H and ESC [ F.
@@ -158,8 +162,12 @@ try:
         f.write('"%s" "%s" "%s"\necho $? > "%s.new"; mv "%s.new" "%s"\nsleep 600\n' %
                 (wine_run, prefix, program, status_file, status_file, status_file))
     # bash, which outlives a Ctrl-C that its program took as a key (dash would die of it).
-    tmux("new-session", "-d", "-x", "80", "-y", "25", "bash " + script)
-    settled_screen()  # the title, before any key
+    width, height = ("70", "20") if small_window else ("80", "25")
+    tmux("new-session", "-d", "-x", width, "-y", height, "bash " + script)
+    first = settled_screen()  # the title, before any key
+    if small_window and first.split("\n")[0] != \
+            "Please make this window at least 80 x 25 (it is 70 x 20).":
+        fail("no line asking for room")
     for step in reference["steps"]:
         send(step)
     if reference["ended"]:
@@ -172,6 +180,9 @@ try:
             status = int(f.read())
         if status != reference["status"]:
             fail("exit status %d, not %d" % (status, reference["status"]))
+    if small_window:
+        print("ok: %s" % case_name)
+        sys.exit(0)
     compare(settled_screen())
     cursor = reference["screen"]["cursor"]
     y, x = (int(n) for n in tmux("display", "-p", "#{cursor_y} #{cursor_x}").split())
