@@ -19,10 +19,10 @@ int main(int argc, char** argv) {
   machine::useBinaryStandardStreams();
 #else
   posix::failWritesToClosedPipes();
+#endif
   if (const auto scripted = app::runScriptCommand(argc, argv, stdin, stdout, stderr)) {
     return *scripted;
   }
-#endif
   if (const auto early = machine::handleCommandLine(argc, argv)) return *early;
   return machine::runProcess(
       [](Platform& machine) { return runProgram(machine, runConverterDialogue); });
