@@ -7,6 +7,7 @@
 
 #include "platform/cp437.hpp"
 #include "platform/pc_keys.hpp"
+#include "platform/posix/control_codes.hpp"
 
 namespace gainwise::posix {
 
@@ -14,8 +15,8 @@ namespace {
 
 using Bytes = std::span<const std::uint8_t>;
 
-constexpr std::uint8_t esc = 0x1B;
-constexpr std::uint8_t bel = 0x07;
+using controlByte::bel;
+using controlByte::esc;
 // No key is longer than this; a longer sequence is a report, dropped as its rest arrives.
 constexpr std::size_t longestHeld = 32;
 

@@ -3,13 +3,14 @@
 #include <utility>
 
 #include "platform/pc_keys.hpp"
+#include "platform/posix/control_codes.hpp"
 
 namespace gainwise::posix {
 
 namespace {
 
-constexpr std::uint8_t ctrlC = 0x03;
-constexpr std::uint8_t esc = 0x1B;
+using controlByte::ctrlC;
+using controlByte::esc;
 
 }  // namespace
 

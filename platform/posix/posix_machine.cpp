@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/posix/control_codes.hpp"
 #include "platform/posix/output.hpp"
 #include "platform/posix/terminal_asking.hpp"
 #include "platform/posix/terminal_kind.hpp"
@@ -94,7 +95,8 @@ void PosixMachine::takeTerminal() {
   std::string rescue;
   if (setup_.outputIsTerminal) {
     appendCursorPosition(rescue, screenRows, 1);
-    rescue += "\x1b[0m\r\n";
+    rescue += sequence::plainColours;
+    rescue += sequence::lineEnd;
     const int shellRow = std::min(screenRows + 1, windowSize(setup_.outputFd).rows);
     appendHandBack(rescue, setup_.style, found_, {shellRow, 1});
   }
@@ -161,7 +163,7 @@ bool PosixMachine::appendLastLine(std::string& out) const {
       kept_->cells.data() + cellIndex(view.cursorRow - 1, 1, view.width), shown);
   appendTextRow(out, row, setup_.style.glyphs);
   out.pop_back();
-  out += "\r\n";
+  out += sequence::lineEnd;
   return true;
 }
 

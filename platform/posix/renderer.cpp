@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/posix/control_codes.hpp"
+
 namespace gainwise::posix {
 
 namespace {
@@ -10,11 +12,6 @@ namespace {
 constexpr std::array<int, 8> ansiOfPcColour = {0, 4, 2, 6, 1, 5, 3, 7};
 // Rewriting a few unchanged cells is shorter than moving the cursor past them.
 constexpr int longestRewrite = 4;
-
-void appendNumber(std::string& out, int number) {
-  if (number >= 10) appendNumber(out, number / 10);
-  out.push_back(static_cast<char>('0' + number % 10));
-}
 
 // SGR for an attribute, sending only the parts that differ from the attribute in force.
 void appendColours(std::string& out, int attribute, int before) {
@@ -36,7 +33,7 @@ void appendColours(std::string& out, int attribute, int before) {
   }
   if (blink && (fresh || (before & 0x80) == 0)) add(5);
   if (!blink && !fresh && (before & 0x80) != 0) add(25);
-  out += "\x1b[";
+  out += sequence::csi;
   out += parameters;
   out.push_back('m');
 }
@@ -49,10 +46,10 @@ bool needsDrawing(const TerminalShadow::ShownCell& shown, Cell wanted, bool colo
 // A move along the row the cursor is on: one column back is BS, further CSI n D or CSI n C.
 void appendColumnStep(std::string& out, int step) {
   if (step == -1) {
-    out.push_back('\b');
+    out.push_back(static_cast<char>(controlByte::backspace));
     return;
   }
-  out += "\x1b[";
+  out += sequence::csi;
   if (step < -1 || step > 1) appendNumber(out, step < 0 ? -step : step);
   out.push_back(step < 0 ? 'D' : 'C');
 }
@@ -103,9 +100,11 @@ void drawRowChanges(std::string& out, const ScreenView& view, TerminalShadow& sh
 
 void appendCursorShape(std::string& out, int shape, const RenderStyle& style) {
   if (style.linuxConsoleCursor) {
-    out += shape == 1 ? "\x1b[?4c" : "\x1b[?2c";  // lower half, underline
+    out += shape == 1 ? sequence::consoleBlockCursor : sequence::consoleUnderlineCursor;
   } else if (style.cursorShapes) {
-    out += shape == 1 ? "\x1b[1 q" : "\x1b[3 q";  // blinking block, blinking underline
+    out += sequence::csi;
+    out.push_back(shape == 1 ? '1' : '3');  // a blinking block, a blinking underline
+    out += sequence::cursorStyleEnd;
   }
 }
 
@@ -117,7 +116,7 @@ void forgetShadow(TerminalShadow& shown) noexcept {
 }  // namespace
 
 void appendCursorPosition(std::string& out, int row, int column) {
-  out += "\x1b[";
+  out += sequence::csi;
   if (row != 1 || column != 1) appendNumber(out, row);
   if (column != 1) {
     out.push_back(';');
@@ -127,9 +126,12 @@ void appendCursorPosition(std::string& out, int row, int column) {
 }
 
 void appendTakeOver(std::string& out, TerminalShadow& shown) {
-  out += "\x1b[?7l\x1b[?25l";
+  out += sequence::autowrapOff;
+  out += sequence::cursorHidden;
   appendDrawingModes(out);
-  out += "\x1b[0m\x1b[H\x1b[2J";
+  out += sequence::plainColours;
+  out += sequence::cursorHome;
+  out += sequence::clearScreen;
   forgetShadow(shown);
   shown.cursorRow = 1;
   shown.cursorColumn = 1;
@@ -140,7 +142,7 @@ void appendChanges(std::string& out, const ScreenView& view, TerminalShadow& sho
                    const RenderStyle& style) {
   // 1. Hide a cursor that is to be hidden before drawing, so it does not run along the rows.
   if (!view.cursorVisible && shown.cursorVisible != 0) {
-    out += "\x1b[?25l";
+    out += sequence::cursorHidden;
     shown.cursorVisible = 0;
   }
   // 2. The cells that differ, row by row.
@@ -159,20 +161,21 @@ void appendChanges(std::string& out, const ScreenView& view, TerminalShadow& sho
     shown.cursorShape = shape;
   }
   if (shown.cursorVisible != 1) {
-    out += "\x1b[?25h";
+    out += sequence::cursorShown;
     shown.cursorVisible = 1;
   }
 }
 
 void appendHandBack(std::string& out, const RenderStyle& style, const FoundSettings& found,
                     CursorSpot spot) {
-  out += "\x1b[0m\x1b[J";
+  out += sequence::plainColours;
+  out += sequence::eraseBelow;
   if (style.linuxConsoleCursor) {
-    out += "\x1b[?0c";
+    out += sequence::consoleDefaultCursor;
   } else if (style.cursorShapes) {
     appendFoundCursorStyle(out, found);
   }
-  out += "\x1b[?25h";
+  out += sequence::cursorShown;
   appendFoundModes(out, found, spot);
 }
 
@@ -190,22 +193,23 @@ int appendLeaveBelow(std::string& out, const TerminalShadow& shown) {
   }
   appendCursorPosition(out, lastRow, 1);
   // Plain colours first: a line feed that scrolls fills the new row with the current ones.
-  out += "\x1b[0m\r\n";
+  out += sequence::plainColours;
+  out += sequence::lineEnd;
   return lastRow + 1;
 }
 
 void appendRepaint(std::string& out, const ScreenView& view, TerminalShadow& shown,
                    const RenderStyle& style, int columns, int rows) {
-  out += "\x1b[0m";
+  out += sequence::plainColours;
   if (columns > screenColumns) {
     for (int row = 1; row <= screenRows; ++row) {
       appendCursorPosition(out, row, screenColumns + 1);
-      out += "\x1b[K";
+      out += sequence::eraseLineRest;
     }
   }
   if (rows > screenRows) {
     appendCursorPosition(out, screenRows + 1, 1);
-    out += "\x1b[J";
+    out += sequence::eraseBelow;
   }
   forgetShadow(shown);
   appendChanges(out, view, shown, style);
@@ -221,12 +225,14 @@ void appendTooSmall(std::string& out, TerminalShadow& shown, int columns, int ro
     line.resize(static_cast<std::size_t>(columns));
   }
   // Row by row, so that the terminal does not take it for a clear screen to keep in history.
-  out += "\x1b[?25l\x1b[0m\x1b[H";
+  out += sequence::cursorHidden;
+  out += sequence::plainColours;
+  out += sequence::cursorHome;
   out += line;
-  out += "\x1b[K";
+  out += sequence::eraseLineRest;
   for (int row = 2; row <= rows; ++row) {
     appendCursorPosition(out, row, 1);
-    out += "\x1b[K";
+    out += sequence::eraseLineRest;
   }
   forgetShadow(shown);
   shown.cursorVisible = 0;

@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/posix/control_codes.hpp"
+
 namespace gainwise::posix {
 
 namespace {
 
 using Bytes = std::span<const std::uint8_t>;
 
-constexpr std::uint8_t esc = 0x1B;
+using controlByte::esc;
 // No answer of ours is longer; a longer run is something else.
 constexpr std::size_t longestAnswer = 48;
 
@@ -19,18 +21,14 @@ constexpr int keypadMode = 66;  // asked as a mode, set as ESC = and ESC >
 constexpr int originModeNumber = 6;
 constexpr int insertModeNumber = 4;  // an ANSI mode, asked without the ?
 
-void appendNumber(std::string& out, int number) {
-  out += std::to_string(number);
-}
-
 void appendDecModeQuestion(std::string& out, int mode) {
-  out += "\x1b[?";
+  out += sequence::decPrivate;
   appendNumber(out, mode);
   out += "$p";
 }
 
 void appendDecMode(std::string& out, int mode, bool on) {
-  out += "\x1b[?";
+  out += sequence::decPrivate;
   appendNumber(out, mode);
   out.push_back(on ? 'h' : 'l');
 }
@@ -140,14 +138,16 @@ void learn(FoundSettings& found, const Answer& answer) {
 }  // namespace
 
 std::string questionsToAsk() {
-  std::string out = "\x1bP$q q\x1b\\";
+  std::string out(sequence::cursorStyleRequest);
   appendDecModeQuestion(out, autowrapMode);
   appendDecModeQuestion(out, cursorKeysMode);
   appendDecModeQuestion(out, keypadMode);
   appendDecModeQuestion(out, originModeNumber);
-  out += "\x1b[4$p";
+  out += sequence::csi;
+  appendNumber(out, insertModeNumber);
+  out += "$p";
   for (const int mode : mouseTrackingModes) appendDecModeQuestion(out, mode);
-  out += "\x1b[c";
+  out += sequence::deviceAttributesRequest;
   return out;
 }
 
@@ -179,17 +179,17 @@ AnswersRead readAnswers(std::span<const std::uint8_t> bytes, bool finished) {
 }
 
 void appendDrawingModes(std::string& out) {
-  out += "\x1b[4l";
+  out += sequence::insertModeOff;
   appendDecMode(out, originModeNumber, false);
-  out += "\x1b[r";
+  out += sequence::wholeScrollRegion;
   for (const int mode : mouseTrackingModes) appendDecMode(out, mode, false);
 }
 
 void appendFoundModes(std::string& out, const FoundSettings& found, CursorSpot spot) {
   appendDecMode(out, autowrapMode, found.autowrap.value_or(true));
   appendDecMode(out, cursorKeysMode, found.cursorKeys.value_or(false));
-  out += found.keypad.value_or(false) ? "\x1b=" : "\x1b>";
-  if (found.insertMode.value_or(false)) out += "\x1b[4h";
+  out += found.keypad.value_or(false) ? sequence::keypadApplication : sequence::keypadNumeric;
+  if (found.insertMode.value_or(false)) out += sequence::insertModeOn;
   for (std::size_t i = 0; i < mouseTrackingModes.size(); ++i) {
     if (found.mouseTracking[i].value_or(false)) appendDecMode(out, mouseTrackingModes[i], true);
   }
@@ -197,7 +197,7 @@ void appendFoundModes(std::string& out, const FoundSettings& found, CursorSpot s
   appendDecMode(out, originModeNumber, true);
   // The scroll region is the whole screen, so the position means the same with origin mode.
   if (spot.row > 0) {
-    out += "\x1b[";
+    out += sequence::csi;
     appendNumber(out, spot.row);
     out.push_back(';');
     appendNumber(out, std::max(spot.column, 1));
@@ -207,13 +207,13 @@ void appendFoundModes(std::string& out, const FoundSettings& found, CursorSpot s
 
 void appendKeyModes(std::string& out) {
   appendDecMode(out, cursorKeysMode, true);
-  out += "\x1b>";
+  out += sequence::keypadNumeric;
 }
 
 void appendFoundCursorStyle(std::string& out, const FoundSettings& found) {
-  out += "\x1b[";
+  out += sequence::csi;
   appendNumber(out, found.cursorStyle.value_or(0));
-  out += " q";
+  out += sequence::cursorStyleEnd;
 }
 
 }  // namespace gainwise::posix
