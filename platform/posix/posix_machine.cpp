@@ -48,6 +48,7 @@ MachineSetup setupOfThisProcess() {
   const char* noColour = std::getenv("NO_COLOR");
   setup.style.colours = (noColour == nullptr || *noColour == '\0') && traits.colours;
   setup.style.cursorShapes = traits.cursorShapes;
+  setup.style.cursorStyleUnknown = traits.cursorStyleUnknown;
   setup.style.linuxConsoleCursor = isLinuxConsole(setup.outputFd);
   // The Linux console would print the questions; it has nothing to say anyway.
   setup.asksTerminal = setup.outputIsTerminal && !setup.style.linuxConsoleCursor;
@@ -135,9 +136,9 @@ void PosixMachine::handTerminalBack() {
     std::string bytes;
     CursorSpot spot;
     if (was == TerminalState::tooSmall) {
-      spot = {2, 1};  // below the line that asks for a larger window
+      spot = {tooSmallRows_ + 1, 1};  // below the lines that ask for a larger window
       appendCursorPosition(bytes, spot.row, spot.column);
-      if (ended && appendLastLine(bytes)) spot = {3, 1};
+      if (ended && appendLastLine(bytes)) ++spot.row;
     } else if (!ended) {
       const int below = appendLeaveBelow(bytes, shown_);
       spot = {std::min(below, windowSize(setup_.outputFd).rows), 1};
@@ -252,7 +253,7 @@ void PosixMachine::repaint() {
   const WindowSize size = windowSize(setup_.outputFd);
   out_.clear();
   if (terminal_ == TerminalState::tooSmall) {
-    appendTooSmall(out_, shown_, size.columns, size.rows);
+    tooSmallRows_ = appendTooSmall(out_, shown_, size.columns, size.rows);
   } else if (kept_) {
     appendRepaint(out_, kept_->view, shown_, setup_.style, size.columns, size.rows);
   }

@@ -42,7 +42,7 @@ MachineSetup setupOfThisProcess();
 enum class TerminalState {
   handedBack,  // the shell's: before the start, while suspended, after the end
   drawing,     // the program's, the window large enough for the whole screen (or a pipe)
-  tooSmall,    // the program's, the window too small: one line asks for a larger one
+  tooSmall,    // the program's, the window too small: its request for a larger one shown
 };
 
 // How far the program's run is: at its end the last screen stays as the terminal goes back.
@@ -116,6 +116,7 @@ class PosixMachine final : public Platform {
   TerminalState terminal_ = TerminalState::handedBack;
   RunState run_ = RunState::running;
   std::optional<KeptView> kept_;  // none before the first screen
+  int tooSmallRows_ = 1;  // the rows the request for a larger window takes
   Clock::time_point start_ = Clock::now();
   Duration unheardTime_{};  // the tone waits skipped where no tone can be heard
   std::string out_;

@@ -1,5 +1,7 @@
 #include "platform/posix/renderer.hpp"
 
+#include <algorithm>
+#include <initializer_list>
 #include <string_view>
 
 #include "platform/posix/control_codes.hpp"
@@ -108,6 +110,41 @@ void appendCursorShape(std::string& out, int shape, const RenderStyle& style) {
   }
 }
 
+// The words of a text as lines of at most width characters; a word longer than a line is cut
+// where the line ends.
+void appendWrapped(std::vector<std::string>& lines, std::string_view text, std::size_t width) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t next = std::min(text.find(' ', at), text.size());
+    std::string_view word = text.substr(at, next - at);
+    at = next + 1;
+    while (!word.empty()) {
+      std::string& line = lines.back();
+      const std::size_t room = line.empty() ? width : width - std::min(width, line.size() + 1);
+      if (word.size() <= room || (line.empty() && room > 0)) {
+        if (!line.empty()) line.push_back(' ');
+        line += word.substr(0, room);
+        word.remove_prefix(std::min(room, word.size()));
+      } else {
+        lines.emplace_back();
+      }
+    }
+  }
+}
+
+// Phrases that are kept whole on a line where they fit, one after the other on a line as long
+// as there is room.
+std::vector<std::string> packedLines(std::initializer_list<std::string_view> phrases,
+                                     std::size_t width) {
+  std::vector<std::string> lines(1);
+  for (const std::string_view phrase : phrases) {
+    const std::string& line = lines.back();
+    if (!line.empty() && line.size() + 1 + phrase.size() > width) lines.emplace_back();
+    appendWrapped(lines, phrase, width);
+  }
+  return lines;
+}
+
 // Forget everything: the next changes draw the whole screen.
 void forgetShadow(TerminalShadow& shown) noexcept {
   shown = TerminalShadow{};
@@ -173,7 +210,7 @@ void appendHandBack(std::string& out, const RenderStyle& style, const FoundSetti
   if (style.linuxConsoleCursor) {
     out += sequence::consoleDefaultCursor;
   } else if (style.cursorShapes) {
-    appendFoundCursorStyle(out, found);
+    appendFoundCursorStyle(out, found, style.cursorStyleUnknown);
   }
   out += sequence::cursorShown;
   appendFoundModes(out, found, spot);
@@ -215,27 +252,37 @@ void appendRepaint(std::string& out, const ScreenView& view, TerminalShadow& sho
   appendChanges(out, view, shown, style);
 }
 
-void appendTooSmall(std::string& out, TerminalShadow& shown, int columns, int rows) {
-  std::string line = "Please make this window at least 80 x 25 (it is ";
-  appendNumber(line, columns);
-  line += " x ";
-  appendNumber(line, rows);
-  line += ").";
-  if (columns > 0 && line.size() > static_cast<std::size_t>(columns)) {
-    line.resize(static_cast<std::size_t>(columns));
+std::vector<std::string> tooSmallLines(int columns, int rows) {
+  const auto width = static_cast<std::size_t>(std::max(columns, 1));
+  std::string size = "(it is ";
+  appendNumber(size, columns);
+  size += " x ";
+  appendNumber(size, rows);
+  size += ").";
+  std::vector<std::string> lines =
+      packedLines({"Please make this window at least 80 x 25", size}, width);
+  if (lines.size() > static_cast<std::size_t>(std::max(rows, 1))) {
+    lines = packedLines({"At least 80 x 25", size}, width);
   }
+  lines.resize(std::min(lines.size(), static_cast<std::size_t>(std::max(rows, 1))));
+  return lines;
+}
+
+int appendTooSmall(std::string& out, TerminalShadow& shown, int columns, int rows) {
+  const std::vector<std::string> lines = tooSmallLines(columns, rows);
   // Row by row, so that the terminal does not take it for a clear screen to keep in history.
   out += sequence::cursorHidden;
   out += sequence::plainColours;
-  out += sequence::cursorHome;
-  out += line;
-  out += sequence::eraseLineRest;
-  for (int row = 2; row <= rows; ++row) {
+  for (int row = 1; row <= std::max(rows, 1); ++row) {
     appendCursorPosition(out, row, 1);
+    if (static_cast<std::size_t>(row) <= lines.size()) {
+      out += lines[static_cast<std::size_t>(row - 1)];
+    }
     out += sequence::eraseLineRest;
   }
   forgetShadow(shown);
   shown.cursorVisible = 0;
+  return static_cast<int>(lines.size());
 }
 
 }  // namespace gainwise::posix

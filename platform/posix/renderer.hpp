@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/platform.hpp"
 #include "platform/posix/glyphs.hpp"
@@ -17,6 +18,8 @@ struct RenderStyle {
   bool colours = true;              // off with NO_COLOR
   bool linuxConsoleCursor = false;  // the Linux console sets its cursor shape its own way
   bool cursorShapes = true;         // the terminal takes the cursor-shape codes
+  // The style that brings back the terminal's own cursor where it does not say which it shows.
+  int cursorStyleUnknown = 0;
 };
 
 // What the terminal shows, as far as the program knows. Anything unknown is drawn anew.
@@ -52,8 +55,12 @@ int appendLeaveBelow(std::string& out, const TerminalShadow& shown);
 // the screen into its scrollback.
 void appendRepaint(std::string& out, const ScreenView& view, TerminalShadow& shown,
                    const RenderStyle& style, int columns, int rows);
-// The one line shown while the window is smaller than the screen.
-void appendTooSmall(std::string& out, TerminalShadow& shown, int columns, int rows);
+// The request for a larger window shown while the window is smaller than the screen, in the
+// lines that fit it: broken between its phrases or words where it is narrow, in a shorter form
+// where it has too few rows for the long one. Returns the rows it takes.
+int appendTooSmall(std::string& out, TerminalShadow& shown, int columns, int rows);
+// Those lines, each at most columns wide, at most rows of them.
+std::vector<std::string> tooSmallLines(int columns, int rows);
 
 // Cursor position: ESC [ row ; column H, short forms where they apply.
 void appendCursorPosition(std::string& out, int row, int column);

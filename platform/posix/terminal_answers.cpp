@@ -210,9 +210,9 @@ void appendKeyModes(std::string& out) {
   out += sequence::keypadNumeric;
 }
 
-void appendFoundCursorStyle(std::string& out, const FoundSettings& found) {
+void appendFoundCursorStyle(std::string& out, const FoundSettings& found, int unknown) {
   out += sequence::csi;
-  appendNumber(out, found.cursorStyle.value_or(0));
+  appendNumber(out, found.cursorStyle.value_or(unknown));
   out += sequence::cursorStyleEnd;
 }
 

@@ -63,7 +63,7 @@ void appendFoundModes(std::string& out, const FoundSettings& found, CursorSpot s
 // keys (NumLock off) the codes others send for its digits (NumLock on); in numeric mode the
 // digits are digits and the editing keys send the codes of the main editing keys everywhere.
 void appendKeyModes(std::string& out);
-// The cursor style found, or the terminal's default.
-void appendFoundCursorStyle(std::string& out, const FoundSettings& found);
+// The cursor style found, or the one given for a terminal that did not say.
+void appendFoundCursorStyle(std::string& out, const FoundSettings& found, int unknown);
 
 }  // namespace gainwise::posix

@@ -17,8 +17,14 @@ namespace {
 constexpr std::array<std::string_view, 7> cursorShapeFamilies = {
     "xterm", "tmux", "rxvt-unicode", "vte", "gnome", "konsole", "foot"};
 
-bool startsWithFamily(std::string_view term) {
-  for (const std::string_view family : cursorShapeFamilies) {
+// Families that do not say their cursor's style and take style 0 for a blinking block, while
+// their own cursor is steady unless the user asked otherwise.
+constexpr std::array<std::string_view, 1> steadyCursorFamilies = {"rxvt"};
+constexpr int steadyBlock = 2;
+
+template <std::size_t size>
+bool startsWithFamily(std::string_view term, const std::array<std::string_view, size>& families) {
+  for (const std::string_view family : families) {
     if (term.substr(0, family.size()) == family) return true;
   }
   return false;
@@ -33,7 +39,8 @@ TerminalTraits traitsOfTerminal(const char* term, TerminfoLookup lookup) {
   TerminalTraits traits;
   traits.draws = entry->addressesCursor;
   traits.colours = entry->colours >= 8;
-  traits.cursorShapes = entry->cursorStyles || startsWithFamily(term);
+  traits.cursorShapes = entry->cursorStyles || startsWithFamily(term, cursorShapeFamilies);
+  if (startsWithFamily(term, steadyCursorFamilies)) traits.cursorStyleUnknown = steadyBlock;
   return traits;
 }
 

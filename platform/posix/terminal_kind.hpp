@@ -24,6 +24,9 @@ struct TerminalTraits {
   bool draws = true;  // false: it gets the plain transcript, as a pipe does
   bool colours = true;
   bool cursorShapes = true;  // the cursor shape codes are understood
+  // The cursor style to put back where the terminal does not answer the question for it: 0,
+  // the terminal's own, in most; a steady block (2) where 0 means a blinking one.
+  int cursorStyleUnknown = 0;
 };
 
 // The traits of the terminal named term (nullptr: TERM is unset). A name without an entry is

@@ -151,15 +151,60 @@ TEST(Renderer, SendsNoColourWhenAskedNotTo) {
 }
 
 TEST(Renderer, LeavesTheCursorBelowTheLastRowThatShowsSomething) {
-  Screen screen;
-  screen.put(12, 1, "last words");
+  struct Row {
+    const char* what;
+    std::vector<std::pair<int, int>> shown;  // where a character stands
+    std::string bytes;
+    int shellRow;
+  };
+  const std::vector<Row> rows = {
+      {"a row of text", {{3, 5}, {12, 1}}, "\x1b[12H\x1b[0m\r\n", 13},
+      // The farewell's last row is a "?" alone in its first column.
+      {"a character alone in the first column", {{10, 4}, {14, 1}}, "\x1b[14H\x1b[0m\r\n", 15},
+      {"a character alone in the last column", {{20, 80}}, "\x1b[20H\x1b[0m\r\n", 21},
+      {"nothing", {}, "\x1b[H", 1},
+  };
+  for (const Row& row : rows) {
+    Screen screen;
+    for (const auto& [line, column] : row.shown) screen.put(line, column, "?");
+    TerminalShadow shown;
+    std::string bytes;
+    appendChanges(bytes, screen.view(), shown, {});
+    bytes.clear();
+    EXPECT_EQ(appendLeaveBelow(bytes, shown), row.shellRow) << row.what;
+    // Plain colours before the line feed, so that a scroll fills no row with the screen's.
+    EXPECT_EQ(bytes, row.bytes) << row.what;
+  }
+}
+
+TEST(Renderer, FitsTheRequestForALargerWindowToTheWindow) {
+  struct Row {
+    int columns, rows;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Row> rows = {
+      {79, 25, {"Please make this window at least 80 x 25 (it is 79 x 25)."}},
+      {55, 16, {"Please make this window at least 80 x 25", "(it is 55 x 16)."}},
+      {30, 4, {"Please make this window at", "least 80 x 25 (it is 30 x 4)."}},
+      {40, 1, {"At least 80 x 25 (it is 40 x 1)."}},
+      {30, 1, {"At least 80 x 25"}},
+      {20, 2, {"At least 80 x 25", "(it is 20 x 2)."}},
+      {12, 2, {"At least 80", "x 25"}},
+      {4, 1, {"At"}},
+      {3, 1, {"At"}},
+      {1, 1, {"A"}},
+      {2, 3, {"At", "le", "as"}},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(tooSmallLines(row.columns, row.rows), row.lines) << row.columns << " x " << row.rows;
+  }
+  // Each line on its own row, the rest of the window erased, and the rows it takes said.
   TerminalShadow shown;
   std::string bytes;
-  appendChanges(bytes, screen.view(), shown, {});
-  bytes.clear();
-  appendLeaveBelow(bytes, shown);
-  // Plain colours before the line feed, so that a scroll fills no row with the screen's.
-  EXPECT_EQ(bytes, "\x1b[12H\x1b[0m\r\n");
+  EXPECT_EQ(appendTooSmall(bytes, shown, 55, 3), 2);
+  EXPECT_EQ(bytes,
+            "\x1b[?25l\x1b[0m\x1b[HPlease make this window at least 80 x 25\x1b[K"
+            "\x1b[2H(it is 55 x 3).\x1b[K\x1b[3H\x1b[K");
 }
 
 }  // namespace

@@ -144,6 +144,8 @@ TEST(TerminalAnswers, PutsBackWhatWasFoundAndTheDefaultsElse) {
   noShapes.cursorShapes = false;
   RenderStyle console;
   console.linuxConsoleCursor = true;
+  RenderStyle blinksAtZero;
+  blinksAtZero.cursorStyleUnknown = 2;
   const std::vector<Row> rows = {
       {"nothing learned: the common defaults",
        {},
@@ -159,6 +161,12 @@ TEST(TerminalAnswers, PutsBackWhatWasFoundAndTheDefaultsElse) {
        "\x1b[0m\x1b[J\x1b[6 q\x1b[?25h\x1b[?7l\x1b[?1l\x1b>"},
       {"a terminal without cursor shapes", bar, noShapes,
        "\x1b[0m\x1b[J\x1b[?25h\x1b[?7l\x1b[?1l\x1b>"},
+      {"no style said where the style 0 blinks: a steady block",
+       {},
+       blinksAtZero,
+       "\x1b[0m\x1b[J\x1b[2 q\x1b[?25h\x1b[?7h\x1b[?1l\x1b>"},
+      {"the style said there", bar, blinksAtZero,
+       "\x1b[0m\x1b[J\x1b[6 q\x1b[?25h\x1b[?7l\x1b[?1l\x1b>"},
       {"the Linux console", {}, console, "\x1b[0m\x1b[J\x1b[?0c\x1b[?25h\x1b[?7h\x1b[?1l\x1b>"},
       {"modes an earlier program left, the cursor back after origin mode",
        left,

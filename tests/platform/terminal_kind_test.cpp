@@ -22,6 +22,7 @@ std::optional<TerminfoEntry> fakeDatabase(const char* term) {
   if (name == "eight") return TerminfoEntry{true, 8, false};
   if (name == "shaped") return TerminfoEntry{true, 256, true};
   if (name == "xterm-new") return TerminfoEntry{true, 8, false};
+  if (name == "rxvt-unicode-256color") return TerminfoEntry{true, 256, true};
   return std::nullopt;
 }
 
@@ -29,6 +30,7 @@ TEST(TerminalKind, FollowsTheTerminfoEntry) {
   struct Row {
     const char* term;
     bool draws, colours, cursorShapes;
+    int cursorStyleUnknown = 0;
   };
   const std::vector<Row> rows = {
       {"plain", false, false, false},    // cannot place the cursor: the transcript
@@ -37,12 +39,15 @@ TEST(TerminalKind, FollowsTheTerminfoEntry) {
       {"shaped", true, true, true},      // Ss
       {"xterm-new", true, true, true},   // a family known to take them
       {"unheard-of", true, true, true},  // no entry: xterm-compatible, as nearly all are
+      // Says nothing of its cursor, and its style 0 blinks: a steady block is put back.
+      {"rxvt-unicode-256color", true, true, true, 2},
   };
   for (const Row& row : rows) {
     const TerminalTraits traits = traitsOfTerminal(row.term, fakeDatabase);
     EXPECT_EQ(traits.draws, row.draws) << row.term;
     EXPECT_EQ(traits.colours, row.colours) << row.term;
     EXPECT_EQ(traits.cursorShapes, row.cursorShapes) << row.term;
+    EXPECT_EQ(traits.cursorStyleUnknown, row.cursorStyleUnknown) << row.term;
   }
   const TerminalTraits unset = traitsOfTerminal(nullptr, fakeDatabase);
   EXPECT_TRUE(unset.draws && unset.colours && unset.cursorShapes);

@@ -113,6 +113,10 @@ TABLE
     [ "$(pause_reply)" = "ab" ] || fail "after growing the reply is '$(pause_reply)'"
     tm resize-window -x 60 -y 20
     wait_for "Please make this window at least 80 x 25"
+    # Narrower than the request: it goes on over two rows, whole.
+    tm resize-window -x 55 -y 16
+    poll "the request over two rows" screen_is "Please make this window at least 80 x 25
+(it is 55 x 16)."
     keys c # held until the screen fits
     tm resize-window -x 80 -y 25
     wait_for "Gainwise Power"

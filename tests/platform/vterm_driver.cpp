@@ -2,10 +2,13 @@
 // the terminal, follows a script of keys, waits and signals, and reports what the terminal
 // shows: the text and colours of each row, the cursor's position, visibility and shape, and
 // what the terminal answers when asked its settings.
-//   vterm_driver [--setup BYTES] [--log FILE] [--answer-after MILLISECONDS] SCRIPT -- COMMAND...
+//   vterm_driver [--setup BYTES] [--log FILE] [--answer-after MILLISECONDS]
+//                [--silent-cursor-style yes] SCRIPT -- COMMAND...
 // --setup: bytes the terminal takes before the command starts (a test terminal whose settings
 // differ from the defaults); --log: every byte the command wrote, as it came; --answer-after:
-// the terminal's answers to the command's questions come this late, as over a slow link.
+// the terminal's answers to the command's questions come this late, as over a slow link;
+// --silent-cursor-style: a terminal that never answers the question for its cursor's style, as
+// some emulators do not (the question, sent in one write, is dropped unread).
 // Script lines:
 //   wait TEXT          until the screen shows TEXT
 //   raw | cooked       until the terminal's line discipline is raw, or line by line again
@@ -69,6 +72,7 @@ struct Terminal {
   Clock::time_point lastOutput = Clock::now();
   std::ofstream log;
   bool capturing = false;  // answers go to captured instead of the program
+  bool silentCursorStyle = false;
   std::string captured;
   int cursorShape = VTERM_PROP_CURSORSHAPE_BLOCK;
   bool cursorVisible = true;
@@ -333,7 +337,14 @@ bool pump(int timeoutMilliseconds) {
     return false;
   }
   terminal.lastOutput = Clock::now();
-  vterm_input_write(terminal.vt, chunk.data(), static_cast<size_t>(count));
+  std::string bytes(chunk.data(), static_cast<size_t>(count));
+  if (terminal.silentCursorStyle) {
+    const std::string question = "\x1bP$q q\x1b\\";
+    for (auto at = bytes.find(question); at != std::string::npos; at = bytes.find(question)) {
+      bytes.erase(at, question.size());
+    }
+  }
+  vterm_input_write(terminal.vt, bytes.data(), bytes.size());
   followKeypadMode(chunk.data(), static_cast<size_t>(count));
   if (terminal.log.is_open()) terminal.log.write(chunk.data(), count).flush();
   return true;
@@ -441,9 +452,11 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[at], "--answer-after") == 0) {
       answerDelay = std::chrono::milliseconds(std::atoi(argv[at + 1]));
     }
+    if (std::strcmp(argv[at], "--silent-cursor-style") == 0) terminal.silentCursorStyle = true;
   }
   if (at + 2 >= argc || std::strcmp(argv[at + 1], "--") != 0) {
     std::cerr << "usage: vterm_driver [--setup BYTES] [--log FILE] [--answer-after MILLISECONDS] "
+                 "[--silent-cursor-style yes] "
                  "SCRIPT -- COMMAND ARGS...\n";
     return 2;
   }

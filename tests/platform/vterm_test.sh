@@ -27,6 +27,7 @@ fail() {
 
 test_terminal='\e[6 q\e[?7l' # a steady bar cursor, autowrap off
 setup=""
+silent=""
 term=xterm-256color
 
 # The program as a shell runs it: the modes before and after, its pid, its exit status, and
@@ -61,7 +62,7 @@ drive() {
   cat >"$work/script"
   # shellcheck disable=SC2086
   "$driver" ${setup:+--setup "$setup"} ${answer_after:+--answer-after "$answer_after"} \
-    --log "$work/log" "$work/script" -- $command \
+    ${silent:+--silent-cursor-style yes} --log "$work/log" "$work/script" -- $command \
     >"$work/report" 2>"$work/errors" || fail "the driver gave up"
 }
 
@@ -327,6 +328,23 @@ $to_the_end"
       fail "row 3: $(row_text 3 1)"
     expect_found
     expect_window_handed_back 24
+    ;;
+  unanswered-cursor-style)
+    # A terminal that never says its cursor's style, with a steady block set before the run:
+    # urxvt, whose style 0 is a blinking block, gets its steady block back.
+    infocmp rxvt-unicode-256color >/dev/null 2>&1 ||
+      { echo "skipped: no rxvt-unicode-256color entry (Debian: ncurses-term)"; exit 77; }
+    setup='\e[2 q'
+    silent=yes
+    term=rxvt-unicode-256color
+    drive "$(program_run)" <<<"$start
+report
+$to_the_end"
+    expect_status 0
+    [ "$(cursor 1 | cut -d' ' -f3-)" = "visible=1 shape=underline blink=1" ] ||
+      fail "no cursor shape during the run: $(cursor 1)"
+    [ "$(cursor | cut -d' ' -f3-)" = "visible=1 shape=block blink=0" ] ||
+      fail "cursor $(cursor), not the steady block found"
     ;;
   dumb)
     # A terminal that cannot place its cursor: the plain transcript, and keys still read.
