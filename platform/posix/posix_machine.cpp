@@ -26,6 +26,11 @@ KeyDecoderOptions keyOptionsOf(const MachineSetup& setup) {
   return options;
 }
 
+// A terminal sounds the tones (its bell at least); a pipe or a file does not.
+bool tonesHeard(const MachineSetup& setup) {
+  return setup.outputIsTerminal || setup.outputPrintsLines;
+}
+
 int pollMilliseconds(std::optional<Duration> timeout) {
   if (!timeout) return -1;
   const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(*timeout).count();
@@ -43,8 +48,9 @@ MachineSetup setupOfThisProcess() {
   // Output to a pipe or a file is the transcript whatever TERM says: the database is not read.
   if (isatty(setup.outputFd) != 1) return setup;
   const TerminalTraits traits = traitsOfTerminal(std::getenv("TERM"), lookUpTerminfo);
-  // A terminal that cannot place its cursor gets the transcript a pipe gets.
+  // A terminal that cannot place its cursor gets the screen as lines, as they are typed.
   setup.outputIsTerminal = traits.draws;
+  setup.outputPrintsLines = !traits.draws;
   const char* noColour = std::getenv("NO_COLOR");
   setup.style.colours = (noColour == nullptr || *noColour == '\0') && traits.colours;
   setup.style.cursorShapes = traits.cursorShapes;
@@ -60,8 +66,11 @@ PosixMachine::PosixMachine(const MachineSetup& setup)
       signals_(setup.inputIsTerminal || setup.outputIsTerminal),
       keys_(setup.inputFd, keyOptionsOf(setup),
             setup.inputIsTerminal ? KeySource::keyboard : KeySource::script),
-      tones_(setup.outputIsTerminal ? setup.outputFd : -1) {
-  if (setup_.inputIsTerminal) raw_.emplace(setup_.inputFd, setup_.outputIsTerminal);
+      tones_(tonesHeard(setup) ? setup.outputFd : -1),
+      lineStyle_{setup.style.glyphs} {
+  if (setup_.inputIsTerminal) {
+    raw_.emplace(setup_.inputFd, setup_.outputIsTerminal || setup_.outputPrintsLines);
+  }
   takeTerminal();
 }
 
@@ -92,6 +101,7 @@ void PosixMachine::takeTerminal() {
   } else {
     terminal_ = TerminalState::drawing;
   }
+  if (setup_.outputPrintsLines && kept_) showLines();
   // What a crash leaves: the terminal's modes and colours back, the shell's line below.
   std::string rescue;
   if (setup_.outputIsTerminal) {
@@ -149,6 +159,11 @@ void PosixMachine::handTerminalBack() {
       }
     }
     appendHandBack(bytes, setup_.style, found_, spot);
+    writeIfPossible(setup_.outputFd, bytes);
+  }
+  if (setup_.outputPrintsLines) {
+    std::string bytes;
+    appendLineBreakOff(bytes, lines_);
     writeIfPossible(setup_.outputFd, bytes);
   }
   if (raw_) raw_->leave();
@@ -269,6 +284,11 @@ void PosixMachine::keepView(const ScreenView& view) {
 
 void PosixMachine::showScreen(const ScreenView& view) {
   serviceEvents();
+  if (setup_.outputPrintsLines) {
+    keepView(view);
+    showLines();
+    return;
+  }
   if (!setup_.outputIsTerminal) {
     // The transcript prints the screen only at the end, as the display's memory holds it then:
     // the view is kept without a copy of its cells for each key.
@@ -283,17 +303,33 @@ void PosixMachine::showScreen(const ScreenView& view) {
   send(out_);
 }
 
+void PosixMachine::showLines() {
+  lineStyle_.longest = static_cast<std::size_t>(
+      std::clamp(windowSize(setup_.outputFd).columns - 1, 1, screenColumns));
+  out_.clear();
+  appendLineChanges(out_, kept_->view, lines_, lineStyle_);
+  send(out_);
+}
+
 void PosixMachine::rowScrolledOff(std::span<const Cell> row) {
   if (setup_.outputIsTerminal) return;
   out_.clear();
-  appendTextRow(out_, row, setup_.style.glyphs);
+  if (setup_.outputPrintsLines) {
+    appendLineScrolledOff(out_, row, lines_, lineStyle_);
+  } else {
+    appendTextRow(out_, row, setup_.style.glyphs);
+  }
   send(out_);
 }
 
 void PosixMachine::screenCleared(const ScreenView& before) {
   if (setup_.outputIsTerminal) return;
   out_.clear();
-  appendTextScreen(out_, before.cells, before.width, setup_.style.glyphs);
+  if (setup_.outputPrintsLines) {
+    appendLineScreenLeft(out_, before, lines_, lineStyle_);
+  } else {
+    appendTextScreen(out_, before.cells, before.width, setup_.style.glyphs);
+  }
   send(out_);
 }
 
@@ -334,12 +370,12 @@ void PosixMachine::waitForEvent(std::optional<Duration> timeout, bool watchInput
 
 Instant PosixMachine::now() {
   // Where no tone can be heard, the tones' clock is only the waits they skipped.
-  if (!setup_.outputIsTerminal) return unheardTime_;
+  if (!tonesHeard(setup_)) return unheardTime_;
   return std::chrono::duration_cast<Instant>(Clock::now() - start_);
 }
 
 bool PosixMachine::sleepUntil(Instant when) {
-  if (setup_.outputIsTerminal) return waitForToneEnd(when);
+  if (tonesHeard(setup_)) return waitForToneEnd(when);
   // No tone can be heard: the wait for one to run out passes at once, on the tones' own clock,
   // and the order of the tones stays as it was. No time passes in it, so a break or a signal
   // is seen at the next key, as it would be without the tone.
@@ -357,7 +393,7 @@ bool PosixMachine::waitForToneEnd(Instant when) {
 }
 
 void PosixMachine::startTone(int hertz, Duration length) {
-  if (setup_.outputIsTerminal) tones_.start(hertz, length);  // a pipe sounds nothing
+  if (tonesHeard(setup_)) tones_.start(hertz, length);  // a pipe sounds nothing
 }
 
 void PosixMachine::stopTone() {
@@ -381,7 +417,11 @@ void PosixMachine::finish(int /*status*/) {
   run_ = RunState::ended;
   if (setup_.outputIsTerminal || !kept_) return;
   out_.clear();
-  appendTextScreen(out_, kept_->view.cells, kept_->view.width, setup_.style.glyphs);
+  if (setup_.outputPrintsLines) {
+    appendLineScreenLeft(out_, kept_->view, lines_, lineStyle_);
+  } else {
+    appendTextScreen(out_, kept_->view.cells, kept_->view.width, setup_.style.glyphs);
+  }
   send(out_);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/keyboard_buffer.hpp"
 #include "platform/platform.hpp"
 #include "platform/posix/key_reader.hpp"
+#include "platform/posix/line_terminal.hpp"
 #include "platform/posix/renderer.hpp"
 #include "platform/posix/signals.hpp"
 #include "platform/posix/terminal_asking.hpp"
@@ -29,6 +30,7 @@ struct MachineSetup {
   int outputFd = 1;
   bool inputIsTerminal = false;
   bool outputIsTerminal = false;        // and the program draws on it
+  bool outputPrintsLines = false;       // a terminal that cannot place its cursor: lines
   bool asksTerminal = false;            // the terminal can be asked its settings
   bool escapeComesWithNextKey = false;  // a multiplexer sends a held Esc with the next key
   RenderStyle style;
@@ -97,6 +99,8 @@ class PosixMachine final : public Platform {
   TerminalState stateForSize() const;
   void repaint();
   void keepView(const ScreenView& view);
+  // The screen up to the cursor on a terminal that prints lines.
+  void showLines();
   void waitForEvent(std::optional<Duration> timeout, bool watchInput);
   // A tone's wait on a terminal: false when a break press cut it short.
   bool waitForToneEnd(Instant when);
@@ -111,6 +115,8 @@ class PosixMachine final : public Platform {
   KeyboardBuffer keyboard_;
   ToneOutput tones_;
   TerminalShadow shown_;
+  LineShadow lines_;
+  LineStyle lineStyle_;
   FoundSettings found_;
   std::optional<AsideExchange> aside_;  // asked over the output's terminal, answers still due
   TerminalState terminal_ = TerminalState::handedBack;

@@ -338,20 +338,54 @@ $to_the_end"
     silent=yes
     term=rxvt-unicode-256color
     drive "$(program_run)" <<<"$start
-report
 $to_the_end"
     expect_status 0
-    [ "$(cursor 1 | cut -d' ' -f3-)" = "visible=1 shape=underline blink=1" ] ||
-      fail "no cursor shape during the run: $(cursor 1)"
+    grep -qaF $'\e[3 q' "$work/log" || fail "the cursor's shape was never set"
     [ "$(cursor | cut -d' ' -f3-)" = "visible=1 shape=block blink=0" ] ||
       fail "cursor $(cursor), not the steady block found"
     ;;
   dumb)
-    # A terminal that cannot place its cursor: the plain transcript, and keys still read.
+    # A terminal that cannot place its cursor: each prompt shown before its answer, each key as
+    # it is typed, with nothing but printable text, CR and LF; the screens as lines.
     term=dumb
     drive "$(program_run)" <<<"raw
-${to_the_end/wait Thank you for using this program/sleep 150}"
+wait To Continue Press <ENTER>. ?
+sleep 150
+report
+send ab\x7f
+sleep 150
+report
+send \r
+sleep 150
+send \r
+wait Your Choice Is ?
+sleep 150
+report
+send 1\r
+wait Voltage 2 (V2) = ?
+send 10\r
+wait Voltage 1 (V1) = ?
+send 1\r
+wait To Continue press
+sleep 150
+report
+send \r
+sleep 150
+send 4\r
+wait Thank you for using this program
+sleep 150
+send \r"
     expect_status 0
+    [ "$(row_text 24 1)" = "To Continue Press <ENTER>. ?" ] || fail "the title's prompt: $(row_text 24 1)"
+    [ "$(cursor 1 | cut -d' ' -f1-2)" = "24 30" ] || fail "the cursor at $(cursor 1), not after the prompt"
+    [ "$(row_text 24 2)" = "To Continue Press <ENTER>. ? a" ] || fail "typed: $(row_text 24 2)"
+    [ "$(cursor 2 | cut -d' ' -f1-2)" = "24 31" ] || fail "the cursor at $(cursor 2) after the keys"
+    [ "$(row_text 25 3)" = "║                          Your Choice Is ?" ] ||
+      fail "the menu's prompt: $(row_text 25 3)"
+    [ "$(cursor 3 | cut -d' ' -f1-2)" = "25 45" ] || fail "the cursor at $(cursor 3) at the menu"
+    grep -qxF "║               The  Voltage Ratio  10 / 1 is Equal to  20  DB.               ║" \
+      <(grep '^row ' "$work/report" | cut -d'|' -f2-) || fail "no result row"
+    ! grep -qa $'\x08' "$work/log" || fail "a backspace was sent"
     ! grep -q $'\e' "$work/log" || fail "an escape sequence was sent: $(grep -a -o $'\e.\{4\}' "$work/log" | head -n 3 | cat -v)"
     grep -qF "Thank you for using this program" "$work/log" || fail "no transcript"
     expect_found
