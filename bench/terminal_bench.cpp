@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/converter.hpp"
+#include "bench/session_screens.hpp"
 #include "platform/memory_machine.hpp"
 #include "platform/posix/key_stream.hpp"
 #include "platform/posix/renderer.hpp"
@@ -17,6 +18,15 @@ namespace {
 
 using namespace gainwise;
 using namespace gainwise::posix;
+
+// The style of a terminal that erases in the current colours with the erase and repeat codes
+// (xterm-256color), and of one that does not (tmux-256color): today's way.
+RenderStyle erasingStyle() {
+  RenderStyle style;
+  style.erases = true;
+  style.repeats = true;
+  return style;
+}
 
 // The first screen the program shows: its title screen, taken from a run on the memory
 // machine.
@@ -48,18 +58,22 @@ void firstFullScreen(benchmark::State& state) {
     appendGlyph(glyph, cell.code, GlyphSet::utf8);
     glyphBytes += glyph.size();
   }
-  std::size_t sent = 0;
-  for (auto _ : state) {
+  const auto drawn = [&title](const RenderStyle& style) {
     TerminalShadow shown;
     std::string bytes;
     appendTakeOver(bytes, shown);
     bytes.clear();
-    appendChanges(bytes, title.view, shown, {});
-    sent = bytes.size();
-    benchmark::DoNotOptimize(bytes.data());
+    appendChanges(bytes, title.view, shown, style);
+    return bytes.size();
+  };
+  std::size_t sent = 0;
+  for (auto _ : state) {
+    sent = drawn({});
+    benchmark::DoNotOptimize(sent);
   }
   const double budget = 1.2 * static_cast<double>(glyphBytes) + 8.0 * screenRows;
   state.counters["bytes"] = static_cast<double>(sent);
+  state.counters["bytesErasing"] = static_cast<double>(drawn(erasingStyle()));
   state.counters["glyphBytes"] = static_cast<double>(glyphBytes);
   state.counters["budget"] = budget;
   if (static_cast<double>(sent) > budget) state.SkipWithError("over the byte budget");
@@ -105,75 +119,38 @@ void typedCharacter(benchmark::State& state) {
 }
 BENCHMARK(typedCharacter);
 
-// Every screen a scripted session shows, in order.
-class SessionScreens final : public MemoryMachine {
- public:
-  std::vector<std::vector<Cell>> frames;
-  std::vector<ScreenView> views;
-  void showScreen(const ScreenView& shown) override {
-    frames.emplace_back(shown.cells.begin(), shown.cells.end());
-    views.push_back(shown);
-    MemoryMachine::showScreen(shown);
+// The bytes sent for each screen of a session, from the terminal just taken over.
+std::vector<std::size_t> bytesOfEachScreen(const bench::SessionScreens& session,
+                                           const RenderStyle& style) {
+  TerminalShadow shown;
+  std::string bytes;
+  appendTakeOver(bytes, shown);
+  std::vector<std::size_t> sent;
+  for (std::size_t i = 0; i < session.views.size(); ++i) {
+    bytes.clear();
+    appendChanges(bytes, session.view(i), shown, style);
+    sent.push_back(bytes.size());
   }
-  // The bytes sent for each screen, from the terminal just taken over.
-  std::vector<std::size_t> bytesOfEachScreen() const {
-    TerminalShadow shown;
-    std::string bytes;
-    appendTakeOver(bytes, shown);
-    std::vector<std::size_t> sent;
-    for (std::size_t i = 0; i < views.size(); ++i) {
-      ScreenView view = views[i];
-      view.cells = frames[i];
-      bytes.clear();
-      appendChanges(bytes, view, shown, {});
-      sent.push_back(bytes.size());
-    }
-    return sent;
-  }
-};
+  return sent;
+}
 
-// The bytes an edit key costs at the menu's reply "12 345": at its end, and with the cursor
-// three cells back from it (Left three times). The script's end after the key is the break,
-// so the screen that waits for the next key is the last but one.
-std::size_t bytesOfEditKey(KeyPress key, bool inside) {
-  SessionScreens session;
-  session.typeText("\r\r12 345");
-  if (inside) session.typeText("\x1d\x1d\x1d");
-  session.pressKey(key);
-  runProgram(session, runConverterDialogue);
-  const std::vector<std::size_t> sent = session.bytesOfEachScreen();
+std::size_t bytesOfEditKey(const bench::EditKey& edit, const RenderStyle& style) {
+  bench::SessionScreens session;
+  bench::runEditKey(session, edit);
+  const std::vector<std::size_t> sent = bytesOfEachScreen(session, style);
   return sent.at(sent.size() - 2);
 }
 
+// Each edit key's bytes, on a terminal that erases (the key's name) and on one that does not
+// (the name and "Plain").
 void editKeys(benchmark::State& state) {
-  // oneCell: the key changes one cell at most or only moves the cursor; the others rewrite
-  // the cells they shift or blank, a byte or more each.
-  struct EditKey {
-    const char* name;
-    KeyPress key;
-    bool inside;
-    bool oneCell;
-  };
-  const auto extended = [](ExtendedKey key, Modifier modifier = Modifier::none) {
-    return extendedKeyPress(key, modifier);
-  };
-  const EditKey keys[] = {
-      {"backspace", backspaceKey, false, true},
-      {"left", extended(ExtendedKey::left), false, true},
-      {"insert", extended(ExtendedKey::insert), false, true},
-      {"typed", plainKeyPress('7'), false, true},
-      {"right", extended(ExtendedKey::right), true, true},
-      {"end", extended(ExtendedKey::end), true, true},
-      {"deleteInside", extended(ExtendedKey::del), true, false},
-      {"ctrlEndInside", extended(ExtendedKey::end, Modifier::ctrl), true, false},
-      {"backspaceInside", backspaceKey, true, false},
-      {"escape", escapeKey, false, false},
-  };
   std::size_t most = 0;
   for (auto _ : state) {
-    for (const EditKey& edit : keys) {
-      const std::size_t sent = bytesOfEditKey(edit.key, edit.inside);
+    for (const bench::EditKey& edit : bench::editKeys()) {
+      const std::size_t sent = bytesOfEditKey(edit, erasingStyle());
       state.counters[edit.name] = static_cast<double>(sent);
+      state.counters[std::string(edit.name) + "Plain"] =
+          static_cast<double>(bytesOfEditKey(edit, {}));
       if (edit.oneCell) most = std::max(most, sent);
     }
   }
@@ -211,8 +188,8 @@ bool looksDifferent(Cell was, Cell is) {
 // The title, the notice, a conversion of each kind with its typing, and the farewell: the bytes
 // sent against the lower bound, the UTF-8 bytes of the cells that change from screen to screen.
 void wholeSessionBytes(benchmark::State& state) {
-  SessionScreens session;
-  session.typeText("\r\r1\r2\r1\r\r2\r1\r10\r\r3\r100\r1\r\r4\r\r");
+  bench::SessionScreens session;
+  session.typeText(bench::wholeSessionKeys);
   runProgram(session, runConverterDialogue);
   std::size_t lowerBound = 0;
   std::vector<Cell> previous(screenRows * screenColumns, Cell{});  // the cleared terminal
@@ -225,10 +202,13 @@ void wholeSessionBytes(benchmark::State& state) {
     }
     previous = frame;
   }
+  const auto total = [&session](const RenderStyle& style) {
+    const std::vector<std::size_t> each = bytesOfEachScreen(session, style);
+    return std::accumulate(each.begin(), each.end(), std::size_t{0});
+  };
   std::size_t sent = 0;
   for (auto _ : state) {
-    const std::vector<std::size_t> each = session.bytesOfEachScreen();
-    sent = std::accumulate(each.begin(), each.end(), std::size_t{0});
+    sent = total(erasingStyle());
     benchmark::DoNotOptimize(sent);
   }
   TerminalShadow shown;
@@ -238,6 +218,7 @@ void wholeSessionBytes(benchmark::State& state) {
   const std::size_t framing = bytes.size();
   state.counters["screens"] = static_cast<double>(session.frames.size());
   state.counters["bytes"] = static_cast<double>(sent);
+  state.counters["bytesPlain"] = static_cast<double>(total({}));
   state.counters["lowerBound"] = static_cast<double>(lowerBound);
   state.counters["takeOverAndHandBack"] = static_cast<double>(framing);
 }

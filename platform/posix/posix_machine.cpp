@@ -55,6 +55,8 @@ MachineSetup setupOfThisProcess() {
   setup.style.colours = (noColour == nullptr || *noColour == '\0') && traits.colours;
   setup.style.cursorShapes = traits.cursorShapes;
   setup.style.cursorStyleUnknown = traits.cursorStyleUnknown;
+  setup.style.erases = traits.erases;
+  setup.style.repeats = traits.repeats;
   setup.style.linuxConsoleCursor = isLinuxConsole(setup.outputFd);
   // The Linux console would print the questions; it has nothing to say anyway.
   setup.asksTerminal = setup.outputIsTerminal && !setup.style.linuxConsoleCursor;

@@ -83,6 +83,75 @@ void drawCell(std::string& out, TerminalShadow& shown, int row, int column, Cell
   if (shown.cursorColumn == 0) shown.cursorRow = 0;
 }
 
+int digitsOf(int number) {
+  return number >= 100 ? 3 : number >= 10 ? 2 : 1;
+}
+
+// The cells from column on that are the same as the one there, up to the last of them that
+// needs drawing.
+int runLength(const ScreenView& view, const TerminalShadow& shown, int row, int column,
+              bool colours) {
+  const int last = std::min(screenColumns, view.width);
+  const Cell first = view.at(row, column);
+  int length = 1;
+  for (int at = column + 1; at <= last && view.at(row, at) == first; ++at) {
+    if (needsDrawing(shown.cells[cellIndex(row, at)], first, colours)) length = at - column + 1;
+  }
+  return length;
+}
+
+bool changesAfter(const ScreenView& view, const TerminalShadow& shown, int row, int column,
+                  bool colours) {
+  for (int at = column; at <= std::min(screenColumns, view.width); ++at) {
+    if (needsDrawing(shown.cells[cellIndex(row, at)], view.at(row, at), colours)) return true;
+  }
+  return false;
+}
+
+// A run of one cell drawn from column, the cursor there: each cell, or the cell and REP for
+// the others, or for blanks ECH, which leaves the cursor where it is, whichever is shortest.
+// Returns the last column drawn.
+int drawRun(std::string& out, TerminalShadow& shown, const ScreenView& view, int row, int column,
+            const RenderStyle& style, const GlyphTable& glyphs) {
+  const Cell cell = view.at(row, column);
+  const int length =
+      style.erases || style.repeats ? runLength(view, shown, row, column, style.colours) : 1;
+  const int last = column + length - 1;
+  const int glyphBytes = glyphs[cell.code].size;
+  const int each = length * glyphBytes;
+  const int repeated = style.repeats ? glyphBytes + 3 + digitsOf(length - 1) : each;
+  int erased = each;
+  if (style.erases && isBlank(cell.code)) {
+    // The cursor stays: a step past the run where more of the row is to be drawn.
+    const bool stepAfter = changesAfter(view, shown, row, last + 1, style.colours);
+    erased = 3 + digitsOf(length) + (stepAfter ? 3 + digitsOf(length) : 0);
+  }
+  if (length < 2 || (each <= repeated && each <= erased)) {
+    drawCell(out, shown, row, column, cell, style, glyphs);
+    return column;
+  }
+  if (erased < repeated) {
+    if (style.colours && shown.attribute != cell.attribute) {
+      appendColours(out, cell.attribute, shown.attribute);
+      shown.attribute = cell.attribute;
+    }
+    out += sequence::csi;
+    appendNumber(out, length);
+    out.push_back('X');
+    for (int at = column; at <= last; ++at) shown.cells[cellIndex(row, at)] = {cell, true};
+    return last;
+  }
+  drawCell(out, shown, row, column, cell, style, glyphs);
+  out += sequence::csi;
+  appendNumber(out, length - 1);
+  out.push_back('b');
+  for (int at = column; at <= last; ++at) shown.cells[cellIndex(row, at)] = {cell, true};
+  // At the last column the cursor stays put (autowrap is off); trust no terminal on that.
+  shown.cursorColumn = last < screenColumns ? last + 1 : 0;
+  if (shown.cursorColumn == 0) shown.cursorRow = 0;
+  return last;
+}
+
 void drawRowChanges(std::string& out, const ScreenView& view, TerminalShadow& shown, int row,
                     const RenderStyle& style, const GlyphTable& glyphs) {
   for (int column = 1; column <= screenColumns && column <= view.width; ++column) {
@@ -96,7 +165,7 @@ void drawRowChanges(std::string& out, const ScreenView& view, TerminalShadow& sh
     } else if (shown.cursorRow != row || gap != 0) {
       moveTo(out, shown, row, column);
     }
-    drawCell(out, shown, row, column, wanted, style, glyphs);
+    column = drawRun(out, shown, view, row, column, style, glyphs);
   }
 }
 

@@ -20,6 +20,10 @@ struct RenderStyle {
   bool cursorShapes = true;         // the terminal takes the cursor-shape codes
   // The style that brings back the terminal's own cursor where it does not say which it shows.
   int cursorStyleUnknown = 0;
+  // The terminal erases in the current colours (back-colour erase): a run of blanks may be
+  // erased (ECH), and a run of one character repeated (REP), where that is shorter.
+  bool erases = false;
+  bool repeats = false;
 };
 
 // What the terminal shows, as far as the program knows. Anything unknown is drawn anew.

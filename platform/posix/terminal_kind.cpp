@@ -41,6 +41,8 @@ TerminalTraits traitsOfTerminal(const char* term, TerminfoLookup lookup) {
   traits.colours = entry->colours >= 8;
   traits.cursorShapes = entry->cursorStyles || startsWithFamily(term, cursorShapeFamilies);
   if (startsWithFamily(term, steadyCursorFamilies)) traits.cursorStyleUnknown = steadyBlock;
+  traits.erases = entry->backColourErase && entry->eraseCharacters;
+  traits.repeats = entry->backColourErase && entry->repeatCharacter;
   return traits;
 }
 

@@ -9,9 +9,12 @@ namespace gainwise::posix {
 
 // The capabilities of one terminfo entry that the drawing depends on.
 struct TerminfoEntry {
-  bool addressesCursor = true;  // cup: the cursor can be placed anywhere
-  int colours = 8;              // colors; below 8 (or none): no colours
-  bool cursorStyles = false;    // Ss: sets the cursor's shape
+  bool addressesCursor = true;   // cup: the cursor can be placed anywhere
+  int colours = 8;               // colors; below 8 (or none): no colours
+  bool cursorStyles = false;     // Ss: sets the cursor's shape
+  bool backColourErase = false;  // bce: erased cells take the current colours
+  bool eraseCharacters = false;  // ech, as CSI n X
+  bool repeatCharacter = false;  // rep, as the character and CSI n b
 };
 
 // The entry of a terminal name, or nullopt where the database has none.
@@ -27,6 +30,9 @@ struct TerminalTraits {
   // The cursor style to put back where the terminal does not answer the question for it: 0,
   // the terminal's own, in most; a steady block (2) where 0 means a blinking one.
   int cursorStyleUnknown = 0;
+  // Back-colour erase with the erase and repeat codes: runs of cells may be sent shorter.
+  bool erases = false;
+  bool repeats = false;
 };
 
 // The traits of the terminal named term (nullptr: TERM is unset). A name without an entry is

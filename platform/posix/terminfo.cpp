@@ -2,6 +2,8 @@
 // every capability name, so it stays in this file alone and comes last.
 #include "platform/posix/terminal_kind.hpp"
 
+#include <string_view>
+
 #if defined(GAINWISE_HAVE_TERMINFO)
 #include <term.h>
 #endif
@@ -18,6 +20,11 @@ bool hasString(const char* name) {
   return value != nullptr && value != reinterpret_cast<const char*>(-1);
 }
 
+// A capability that is there in the one form the renderer sends.
+bool hasStringAs(const char* name, std::string_view form) {
+  return hasString(name) && std::string_view(tigetstr(name)) == form;
+}
+
 }  // namespace
 
 std::optional<TerminfoEntry> lookUpTerminfo(const char* term) {
@@ -28,6 +35,9 @@ std::optional<TerminfoEntry> lookUpTerminfo(const char* term) {
   entry.addressesCursor = hasString("cup");
   entry.colours = tigetnum("colors");
   entry.cursorStyles = hasString("Ss");
+  entry.backColourErase = tigetflag("bce") > 0;
+  entry.eraseCharacters = hasStringAs("ech", "\x1b[%p1%dX");
+  entry.repeatCharacter = hasStringAs("rep", "%p1%c\x1b[%p2%{1}%-%db");
   del_curterm(cur_term);
   return entry;
 }

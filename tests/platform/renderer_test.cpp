@@ -31,7 +31,7 @@ struct Drawn {
   Screen screen;
   TerminalShadow shown;
   RenderStyle style;
-  Drawn() {
+  explicit Drawn(const RenderStyle& drawing = {}) : style(drawing) {
     screen.put(8, 1, "Your Choice Is ? ");
     std::string ignored;
     appendTakeOver(ignored, shown);
@@ -79,6 +79,41 @@ TEST(Renderer, SendsOnlyWhatChanged) {
     terminal.screen.put(row.row, row.column, row.text, row.attribute);
     EXPECT_EQ(terminal.change(row.cursorRow, row.cursorColumn, row.cursorTop), row.bytes)
         << row.what;
+  }
+}
+
+TEST(Renderer, ShortensRunsWhereTheTerminalErasesInItsColours) {
+  struct Row {
+    const char* what;
+    std::string before;  // on row 12 from column 3, drawn already
+    int column;
+    std::string text;  // then put on row 12 here
+    std::string erasing, plain;
+  };
+  const std::string blanks(23, ' ');
+  const std::vector<Row> rows = {
+      {"a run of one character", "", 5, "==========", "\x1b[12;5H=\x1b[9b\x1b[8;17H",
+       "\x1b[12;5H==========\x1b[8;17H"},
+      {"a short run as it is", "", 5, "===", "\x1b[12;5H===\x1b[8;17H", "\x1b[12;5H===\x1b[8;17H"},
+      {"words erased, nothing after them", "Some words to be erased", 3, blanks,
+       "\x1b[12;3H\x1b[23X\x1b[8;17H", "\x1b[12;3H" + blanks + "\x1b[8;17H"},
+      {"words erased, a word after them", "Some words to be erased", 3, blanks + "  X",
+       "\x1b[12;3H \x1b[22b  X\x1b[8;17H", "\x1b[12;3H" + blanks + "  X\x1b[8;17H"},
+      {"new colours for the run", "", 5, "----------", "\x1b[12;5H\x1b[93;44m-\x1b[9b\x1b[8;17H",
+       "\x1b[12;5H\x1b[93;44m----------\x1b[8;17H"},
+  };
+  RenderStyle erasing;
+  erasing.erases = true;
+  erasing.repeats = true;
+  for (const Row& row : rows) {
+    for (const bool erases : {true, false}) {
+      Drawn terminal(erases ? erasing : RenderStyle{});
+      terminal.screen.put(12, 3, row.before);
+      terminal.change(8, 17);
+      const std::uint8_t attribute = row.text[0] == '-' ? 0x1E : 2;
+      terminal.screen.put(12, row.column, row.text, attribute);
+      EXPECT_EQ(terminal.change(8, 17), erases ? row.erasing : row.plain) << row.what;
+    }
   }
 }
 

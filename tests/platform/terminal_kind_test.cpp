@@ -23,6 +23,9 @@ std::optional<TerminfoEntry> fakeDatabase(const char* term) {
   if (name == "shaped") return TerminfoEntry{true, 256, true};
   if (name == "xterm-new") return TerminfoEntry{true, 8, false};
   if (name == "rxvt-unicode-256color") return TerminfoEntry{true, 256, true};
+  if (name == "erasing") return TerminfoEntry{true, 256, true, true, true, true};
+  if (name == "erasing-no-bce") return TerminfoEntry{true, 256, true, false, true, true};
+  if (name == "erasing-no-rep") return TerminfoEntry{true, 256, true, true, true, false};
   return std::nullopt;
 }
 
@@ -31,6 +34,7 @@ TEST(TerminalKind, FollowsTheTerminfoEntry) {
     const char* term;
     bool draws, colours, cursorShapes;
     int cursorStyleUnknown = 0;
+    bool erases = false, repeats = false;
   };
   const std::vector<Row> rows = {
       {"plain", false, false, false},    // cannot place the cursor: the transcript
@@ -41,6 +45,10 @@ TEST(TerminalKind, FollowsTheTerminfoEntry) {
       {"unheard-of", true, true, true},  // no entry: xterm-compatible, as nearly all are
       // Says nothing of its cursor, and its style 0 blinks: a steady block is put back.
       {"rxvt-unicode-256color", true, true, true, 2},
+      // Runs of cells sent shorter only where erased cells take the current colours.
+      {"erasing", true, true, true, 0, true, true},
+      {"erasing-no-bce", true, true, true},
+      {"erasing-no-rep", true, true, true, 0, true, false},
   };
   for (const Row& row : rows) {
     const TerminalTraits traits = traitsOfTerminal(row.term, fakeDatabase);
@@ -48,6 +56,8 @@ TEST(TerminalKind, FollowsTheTerminfoEntry) {
     EXPECT_EQ(traits.colours, row.colours) << row.term;
     EXPECT_EQ(traits.cursorShapes, row.cursorShapes) << row.term;
     EXPECT_EQ(traits.cursorStyleUnknown, row.cursorStyleUnknown) << row.term;
+    EXPECT_EQ(traits.erases, row.erases) << row.term;
+    EXPECT_EQ(traits.repeats, row.repeats) << row.term;
   }
   const TerminalTraits unset = traitsOfTerminal(nullptr, fakeDatabase);
   EXPECT_TRUE(unset.draws && unset.colours && unset.cursorShapes);
@@ -84,6 +94,11 @@ TEST(TerminalKind, ReadsTheSystemsDatabase) {
   EXPECT_TRUE(xterm->addressesCursor);
   EXPECT_EQ(xterm->colours, 256);
   EXPECT_TRUE(xterm->cursorStyles);
+  EXPECT_TRUE(xterm->backColourErase && xterm->eraseCharacters && xterm->repeatCharacter);
+  const std::optional<TerminfoEntry> tmux = lookUpTerminfo("tmux-256color");
+  if (tmux) {
+    EXPECT_FALSE(tmux->backColourErase || tmux->eraseCharacters || tmux->repeatCharacter);
+  }
   EXPECT_FALSE(lookUpTerminfo("no-such-terminal-here").has_value());
 }
 

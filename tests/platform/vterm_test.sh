@@ -329,6 +329,50 @@ $to_the_end"
     expect_found
     expect_window_handed_back 24
     ;;
+  erasing-terminals)
+    # Runs of cells sent shorter (erased, repeated) where the entry has back-colour erase, as
+    # xterm-256color's has, and cell by cell where it has not, as tmux-256color's: the same
+    # cells, colours and cursor at every step.
+    steps="$start
+report
+send \r
+sleep 150
+send \r
+wait Your Choice Is ?
+sleep 150
+report
+send 1\r
+wait Voltage 2 (V2) = ?
+send 12345
+sleep 150
+send \x7f\e[D\e[D\e[3~
+sleep 150
+report
+send \e
+sleep 150
+report
+send 10\r
+sleep 150
+send 1\r
+wait To Continue press
+sleep 150
+report
+send \r
+wait Your Choice Is ?
+sleep 150
+report
+send \x03"
+    for term in xterm-256color tmux-256color; do
+      drive "$(program_run)" <<<"$steps"
+      grep -E '^(row|colours|cursor)' "$work/report" >"$work/cells.$term"
+      cp "$work/log" "$work/log.$term"
+    done
+    grep -qaE $'\e\\[[0-9]+b' "$work/log.xterm-256color" || fail "nothing repeated on xterm-256color"
+    ! grep -qaE $'\e\\[[0-9]+[bX]' "$work/log.tmux-256color" || fail "erased or repeated on tmux-256color"
+    diff "$work/cells.xterm-256color" "$work/cells.tmux-256color" >&2 || fail "the cells differ"
+    [ "$(wc -c <"$work/log.xterm-256color")" -lt "$(wc -c <"$work/log.tmux-256color")" ] ||
+      fail "no fewer bytes where the terminal erases"
+    ;;
   unanswered-cursor-style)
     # A terminal that never says its cursor's style, with a steady block set before the run:
     # urxvt, whose style 0 is a blinking block, gets its steady block back.
