@@ -1,8 +1,10 @@
 #include "platform/posix/line_terminal.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/posix/control_codes.hpp"
+#include "platform/posix/text_output.hpp"
 
 namespace gainwise::posix {
 
@@ -10,29 +12,21 @@ namespace {
 
 using Codes = std::vector<std::uint8_t>;
 
-Codes rowCodes(const ScreenView& view, int row, std::size_t length) {
-  Codes codes;
-  for (int column = 1; column <= static_cast<int>(length); ++column) {
-    codes.push_back(view.at(row, column).code);
-  }
-  return codes;
-}
-
-std::size_t usedLength(std::span<const Cell> row) {
-  std::size_t used = row.size();
-  while (used > 0 && isBlank(row[used - 1].code)) --used;
-  return used;
-}
-
 std::span<const Cell> rowOf(const ScreenView& view, int row) {
   return view.cells.subspan(cellIndex(row, 1, view.width), static_cast<std::size_t>(view.width));
 }
 
+Codes codesOf(std::span<const Cell> cells) {
+  Codes codes;
+  for (const Cell cell : cells) codes.push_back(cell.code);
+  return codes;
+}
+
 // The cursor's row as far as it is shown: the cells before the cursor, and the text that goes
 // on from it up to a gap of two blanks (the rest of a reply being edited).
-std::size_t openLength(const ScreenView& view) {
-  const std::span<const Cell> row = rowOf(view, view.cursorRow);
-  std::size_t length = static_cast<std::size_t>(std::max(view.cursorColumn - 1, 0));
+std::size_t openLength(std::span<const Cell> row, int cursorColumn) {
+  std::size_t length =
+      std::min(static_cast<std::size_t>(std::max(cursorColumn - 1, 0)), row.size());
   for (std::size_t at = length; at < row.size(); ++at) {
     if (!isBlank(row[at].code)) {
       length = at + 1;
@@ -83,8 +77,7 @@ void showOpenLine(std::string& out, LineShadow& shown, Codes codes, std::size_t 
 // The open line finished with the whole row and ended.
 void endOpenLine(std::string& out, LineShadow& shown, std::span<const Cell> row,
                  const LineStyle& style) {
-  Codes codes;
-  for (const Cell cell : row.first(usedLength(row))) codes.push_back(cell.code);
+  Codes codes = codesOf(row.first(usedLength(row)));
   const std::size_t end = std::min(codes.size(), style.longest);
   showOpenLine(out, shown, std::move(codes), std::max(end, shown.carriage), style);
   out += sequence::lineEnd;
@@ -107,7 +100,8 @@ void appendLineChanges(std::string& out, const ScreenView& view, LineShadow& sho
     ++shown.rowsDone;
   }
   const std::size_t cursor = static_cast<std::size_t>(std::max(view.cursorColumn - 1, 0));
-  showOpenLine(out, shown, rowCodes(view, cursorRow, openLength(view)), cursor, style);
+  const std::span<const Cell> row = rowOf(view, cursorRow);
+  showOpenLine(out, shown, codesOf(row.first(openLength(row, view.cursorColumn))), cursor, style);
 }
 
 void appendLineScrolledOff(std::string& out, std::span<const Cell> row, LineShadow& shown,

@@ -2,15 +2,11 @@
 
 namespace gainwise::posix {
 
-namespace {
-
 std::size_t usedLength(std::span<const Cell> row) {
   std::size_t used = row.size();
   while (used > 0 && isBlank(row[used - 1].code)) --used;
   return used;
 }
-
-}  // namespace
 
 void appendTextRow(std::string& out, std::span<const Cell> row, GlyphSet glyphs) {
   const GlyphTable& table = glyphTable(glyphs);

@@ -10,6 +10,8 @@
 
 namespace gainwise::posix {
 
+// The cells of a row up to its last that is not blank.
+std::size_t usedLength(std::span<const Cell> row);
 // One row and its line end.
 void appendTextRow(std::string& out, std::span<const Cell> row, GlyphSet glyphs);
 // The rows of a screen down to its last row that is not blank.
