@@ -40,6 +40,12 @@ inline constexpr std::string_view consoleBlockCursor = "\x1b[?4c";
 inline constexpr std::string_view consoleUnderlineCursor = "\x1b[?2c";
 inline constexpr std::string_view consoleDefaultCursor = "\x1b[?0c";
 inline constexpr std::string_view lineEnd = "\r\n";  // autowrap off: the cursor to the next row
+// CSI n X erases n cells from the cursor, which stays; CSI n b repeats the character before
+// it n times. The terminfo entries' forms of the two, the only ones they are sent for.
+inline constexpr char eraseCharactersEnd = 'X';
+inline constexpr char repeatEnd = 'b';
+inline constexpr std::string_view eraseCharactersEntry = "\x1b[%p1%dX";
+inline constexpr std::string_view repeatEntry = "%p1%c\x1b[%p2%{1}%-%db";
 }  // namespace sequence
 
 // A number in decimal, as the parameters of a sequence and the program's own lines write it.

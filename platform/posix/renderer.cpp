@@ -70,17 +70,26 @@ void moveTo(std::string& out, TerminalShadow& shown, int row, int column) {
   shown.cursorColumn = column;
 }
 
-void drawCell(std::string& out, TerminalShadow& shown, int row, int column, Cell cell,
-              const RenderStyle& style, const GlyphTable& glyphs) {
-  if (style.colours && shown.attribute != cell.attribute) {
-    appendColours(out, cell.attribute, shown.attribute);
-    shown.attribute = cell.attribute;
+void useColours(std::string& out, TerminalShadow& shown, int attribute, const RenderStyle& style) {
+  if (style.colours && shown.attribute != attribute) {
+    appendColours(out, attribute, shown.attribute);
+    shown.attribute = attribute;
   }
-  appendGlyph(out, cell.code, glyphs);
-  shown.cells[cellIndex(row, column)] = {cell, true};
+}
+
+// The cursor after a character written at column.
+void cursorAfter(TerminalShadow& shown, int column) {
   // At the last column the cursor stays put (autowrap is off); trust no terminal on that.
   shown.cursorColumn = column < screenColumns ? column + 1 : 0;
   if (shown.cursorColumn == 0) shown.cursorRow = 0;
+}
+
+void drawCell(std::string& out, TerminalShadow& shown, int row, int column, Cell cell,
+              const RenderStyle& style, const GlyphTable& glyphs) {
+  useColours(out, shown, cell.attribute, style);
+  appendGlyph(out, cell.code, glyphs);
+  shown.cells[cellIndex(row, column)] = {cell, true};
+  cursorAfter(shown, column);
 }
 
 int digitsOf(int number) {
@@ -108,6 +117,10 @@ bool changesAfter(const ScreenView& view, const TerminalShadow& shown, int row, 
   return false;
 }
 
+void markRun(TerminalShadow& shown, int row, int column, int last, Cell cell) {
+  for (int at = column; at <= last; ++at) shown.cells[cellIndex(row, at)] = {cell, true};
+}
+
 // A run of one cell drawn from column, the cursor there: each cell, or the cell and REP for
 // the others, or for blanks ECH, which leaves the cursor where it is, whichever is shortest.
 // Returns the last column drawn.
@@ -131,24 +144,18 @@ int drawRun(std::string& out, TerminalShadow& shown, const ScreenView& view, int
     return column;
   }
   if (erased < repeated) {
-    if (style.colours && shown.attribute != cell.attribute) {
-      appendColours(out, cell.attribute, shown.attribute);
-      shown.attribute = cell.attribute;
-    }
+    useColours(out, shown, cell.attribute, style);
     out += sequence::csi;
     appendNumber(out, length);
-    out.push_back('X');
-    for (int at = column; at <= last; ++at) shown.cells[cellIndex(row, at)] = {cell, true};
-    return last;
+    out.push_back(sequence::eraseCharactersEnd);
+  } else {
+    drawCell(out, shown, row, column, cell, style, glyphs);
+    out += sequence::csi;
+    appendNumber(out, length - 1);
+    out.push_back(sequence::repeatEnd);
+    cursorAfter(shown, last);
   }
-  drawCell(out, shown, row, column, cell, style, glyphs);
-  out += sequence::csi;
-  appendNumber(out, length - 1);
-  out.push_back('b');
-  for (int at = column; at <= last; ++at) shown.cells[cellIndex(row, at)] = {cell, true};
-  // At the last column the cursor stays put (autowrap is off); trust no terminal on that.
-  shown.cursorColumn = last < screenColumns ? last + 1 : 0;
-  if (shown.cursorColumn == 0) shown.cursorRow = 0;
+  markRun(shown, row, column, last, cell);
   return last;
 }
 

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "platform/posix/control_codes.hpp"
+
 #if defined(GAINWISE_HAVE_TERMINFO)
 #include <term.h>
 #endif
@@ -36,8 +38,8 @@ std::optional<TerminfoEntry> lookUpTerminfo(const char* term) {
   entry.colours = tigetnum("colors");
   entry.cursorStyles = hasString("Ss");
   entry.backColourErase = tigetflag("bce") > 0;
-  entry.eraseCharacters = hasStringAs("ech", "\x1b[%p1%dX");
-  entry.repeatCharacter = hasStringAs("rep", "%p1%c\x1b[%p2%{1}%-%db");
+  entry.eraseCharacters = hasStringAs("ech", sequence::eraseCharactersEntry);
+  entry.repeatCharacter = hasStringAs("rep", sequence::repeatEntry);
   del_curterm(cur_term);
   return entry;
 }
