@@ -31,7 +31,7 @@ struct Screen {
   }
 };
 
-TEST(LineTerminal, showsEachPromptAndEachKeyAsItComes) {
+TEST(LineTerminal, ShowsEachPromptAndEachKeyAsItComes) {
   struct Step {
     const char* what;
     int row, column;
@@ -66,7 +66,7 @@ TEST(LineTerminal, showsEachPromptAndEachKeyAsItComes) {
   }
 }
 
-TEST(LineTerminal, endsTheRowsOfAScreenThatIsLeft) {
+TEST(LineTerminal, EndsTheRowsOfAScreenThatIsLeft) {
   Screen screen;
   screen.put(1, 1, "Title");
   screen.put(2, 1, "Press Enter ? ");
@@ -87,7 +87,7 @@ TEST(LineTerminal, endsTheRowsOfAScreenThatIsLeft) {
   EXPECT_EQ(bytes, "Next");
 }
 
-TEST(LineTerminal, endsARowThatScrollsOffBeforeItWasEnded) {
+TEST(LineTerminal, EndsARowThatScrollsOffBeforeItWasEnded) {
   Screen screen;
   screen.put(1, 1, "Reply ? ab");
   screen.at(1, 11);
@@ -105,7 +105,7 @@ TEST(LineTerminal, endsARowThatScrollsOffBeforeItWasEnded) {
   EXPECT_EQ(shown.rowsDone, 2);
 }
 
-TEST(LineTerminal, keepsEveryLineShortOfTheEdgeAndSendsNoControl) {
+TEST(LineTerminal, KeepsEveryLineShortOfTheEdgeAndSendsNoControl) {
   Screen screen;
   for (int column = 1; column <= screenColumns; ++column) {
     screen.cells[cellIndex(1, column)] = {static_cast<std::uint8_t>(column * 3), 2};
