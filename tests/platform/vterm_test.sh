@@ -333,33 +333,30 @@ $to_the_end"
     # Runs of cells sent shorter (erased, repeated) where the entry has back-colour erase, as
     # xterm-256color's has, and cell by cell where it has not, as tmux-256color's: the same
     # cells, colours and cursor at every step.
+    # Each report once the screen has settled (the driver's waits and reports settle).
     steps="$start
 report
 send \r
-sleep 150
+wait Please enter the following data
 send \r
 wait Your Choice Is ?
-sleep 150
 report
 send 1\r
 wait Voltage 2 (V2) = ?
 send 12345
-sleep 150
+wait (V2) = ? 12345
 send \x7f\e[D\e[D\e[3~
-sleep 150
+wait (V2) = ? 124
 report
 send \e
-sleep 150
 report
 send 10\r
-sleep 150
+wait Voltage 1 (V1) = ?
 send 1\r
 wait To Continue press
-sleep 150
 report
 send \r
 wait Your Choice Is ?
-sleep 150
 report
 send \x03"
     for term in xterm-256color tmux-256color; do
