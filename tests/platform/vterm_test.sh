@@ -391,16 +391,16 @@ $to_the_end"
     term=dumb
     drive "$(program_run)" <<<"raw
 wait To Continue Press <ENTER>. ?
-sleep 150
+settle 300
 report
 send ab\x7f
-sleep 150
+settle 300
 report
 send \r
 sleep 150
 send \r
 wait Your Choice Is ?
-sleep 150
+settle 300
 report
 send 1\r
 wait Voltage 2 (V2) = ?
@@ -408,7 +408,7 @@ send 10\r
 wait Voltage 1 (V1) = ?
 send 1\r
 wait To Continue press
-sleep 150
+settle 300
 report
 send \r
 sleep 150
