@@ -122,7 +122,7 @@ class PosixMachine final : public Platform {
   TerminalState terminal_ = TerminalState::handedBack;
   RunState run_ = RunState::running;
   std::optional<KeptView> kept_;  // none before the first screen
-  int tooSmallRows_ = 1;  // the rows the request for a larger window takes
+  int tooSmallRows_ = 1;          // the rows the request for a larger window takes
   Clock::time_point start_ = Clock::now();
   Duration unheardTime_{};  // the tone waits skipped where no tone can be heard
   std::string out_;
