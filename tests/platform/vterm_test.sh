@@ -391,16 +391,13 @@ $to_the_end"
     term=dumb
     drive "$(program_run)" <<<"raw
 wait To Continue Press <ENTER>. ?
-settle 300
 report
 send ab\x7f
-settle 300
 report
 send \r
 sleep 150
 send \r
 wait Your Choice Is ?
-settle 300
 report
 send 1\r
 wait Voltage 2 (V2) = ?
@@ -408,7 +405,6 @@ send 10\r
 wait Voltage 1 (V1) = ?
 send 1\r
 wait To Continue press
-settle 300
 report
 send \r
 sleep 150
