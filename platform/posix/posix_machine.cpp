@@ -404,7 +404,7 @@ void PosixMachine::stopTone() {
 
 void PosixMachine::startToneAfter(std::optional<Instant>& soundingUntil, int hertz,
                                   Duration length) {
-  if (setup_.outputIsTerminal) {
+  if (tonesHeard(setup_)) {
     Platform::startToneAfter(soundingUntil, hertz, length);
     return;
   }
