@@ -394,6 +394,8 @@ wait To Continue Press <ENTER>. ?
 report
 send ab\x7f
 report
+send \eOP
+sleep 150
 send \r
 sleep 150
 send \r
@@ -422,6 +424,7 @@ send \r"
     [ "$(cursor 3 | cut -d' ' -f1-2)" = "25 45" ] || fail "the cursor at $(cursor 3) at the menu"
     grep -qxF "║               The  Voltage Ratio  10 / 1 is Equal to  20  DB.               ║" \
       <(grep '^row ' "$work/report" | cut -d'|' -f2-) || fail "no result row"
+    grep -qa $'\a' "$work/log" || fail "no bell for a key without a meaning"
     ! grep -qa $'\x08' "$work/log" || fail "a backspace was sent"
     ! grep -q $'\e' "$work/log" || fail "an escape sequence was sent: $(grep -a -o $'\e.\{4\}' "$work/log" | head -n 3 | cat -v)"
     grep -qF "Thank you for using this program" "$work/log" || fail "no transcript"
