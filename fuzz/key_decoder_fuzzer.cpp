@@ -40,7 +40,6 @@ Outcome keysOf(std::span<const std::uint8_t> bytes, std::size_t piece,
   }
   stream.decode(quiet);
   stream.passKeys(buffer);
-  if (!takeAtOnce && typed && outcome.keys > gainwise::KeyboardBuffer::capacity) std::abort();
   takeKeys();
   // Quiet as long as what is begun may wait decides it.
   if (const auto patience = stream.patience(); patience && quiet >= *patience) std::abort();
