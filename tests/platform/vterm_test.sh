@@ -119,6 +119,13 @@ send stty -g >$work/before; $(command_line)\r
 $start
 send \x1a
 wait Stopped"
+# Brought back with fg, ended by Ctrl-C, and the shell's modes taken after it.
+resumed_to_break="send fg\r
+$start
+send \x03
+wait *Break*
+wait ready>
+send stty -g >$work/after; exit\r"
 
 case $case in
   title)
@@ -237,12 +244,7 @@ cooked"
     setup=$test_terminal
     drive "$(interactive_shell)" <<<"$suspended
 report
-send fg\r
-$start
-send \x03
-wait *Break*
-wait ready>
-send stty -g >$work/after; exit\r"
+$resumed_to_break"
     expect_found 1
     expect_bar_cursor 1
     expect_found
@@ -258,12 +260,7 @@ $start
 kill ${signal^^} $work/pid
 wait Stopped
 report
-send fg\r
-$start
-send \x03
-wait *Break*
-wait ready>
-send stty -g >$work/after; exit\r"
+$resumed_to_break"
     expect_found 1
     expect_bar_cursor 1
     expect_found
@@ -278,12 +275,7 @@ send bg\r
 sleep 300
 send jobs -s >$work/jobs\r
 sleep 200
-send fg\r
-$start
-send \x03
-wait *Break*
-wait ready>
-send stty -g >$work/after; exit\r"
+$resumed_to_break"
     grep -q gainwise "$work/jobs" || fail "not stopped in the background: $(cat "$work/jobs")"
     expect_found
     expect_bar_cursor
