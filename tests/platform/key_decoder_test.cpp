@@ -23,6 +23,25 @@ KeyPress onKey(std::uint8_t code, char key) {
   return {code, scanCodeOfCharacter(static_cast<std::uint8_t>(key))};
 }
 
+// Bytes that have waited `quiet` since the last arrived: how many make a key (none while more
+// may come), and which key.
+struct QuietCase {
+  std::string bytes;
+  Duration quiet;
+  std::size_t used;
+  KeyPress key;
+};
+
+void expectDecodedAfterQuiet(const std::vector<QuietCase>& rows, const KeyDecoderOptions& options) {
+  for (const QuietCase& row : rows) {
+    const DecodedKey decoded = decodeKey(bytesOf(row.bytes), row.quiet, options);
+    EXPECT_EQ(decoded.used, row.used) << row.bytes.substr(1) << " after " << row.quiet.count();
+    if (row.used != 0) {
+      EXPECT_EQ(decoded.key, row.key) << row.bytes.substr(1) << " after " << row.quiet.count();
+    }
+  }
+}
+
 struct KeyCase {
   const char* what;
   std::string bytes;
@@ -349,13 +368,7 @@ TEST(KeyDecoder, TakesASequencePausedInsideItForAReportWhoseRestIsToCome) {
 TEST(KeyDecoder, TakesEscAndTheKeyWithItForTwoKeysWhereAMultiplexerHoldsTheEsc) {
   KeyDecoderOptions multiplexer;
   multiplexer.escapeComesWithNextKey = true;
-  struct Row {
-    std::string bytes;
-    Duration quiet;
-    std::size_t used;
-    KeyPress key;
-  };
-  const std::vector<Row> rows = {
+  const std::vector<QuietCase> rows = {
       {"\x1bx", 0ms, 1, escapeKey},
       {"\x1b"
        "1",
@@ -372,13 +385,7 @@ TEST(KeyDecoder, TakesEscAndTheKeyWithItForTwoKeysWhereAMultiplexerHoldsTheEsc) 
       {"\x1b\x1b[A", 0ms, 4, unknownKey},  // rxvt's Alt-Up
       {"\x1b", escapeTimeout, 1, escapeKey},
   };
-  for (const Row& row : rows) {
-    const DecodedKey decoded = decodeKey(bytesOf(row.bytes), row.quiet, multiplexer);
-    EXPECT_EQ(decoded.used, row.used) << row.bytes.substr(1);
-    if (row.used != 0) {
-      EXPECT_EQ(decoded.key, row.key) << row.bytes.substr(1);
-    }
-  }
+  expectDecodedAfterQuiet(rows, multiplexer);
   EXPECT_EQ(decodeKey(bytesOf("\x1bx"), 0ms, {}).key, onKey(0, 'x'));
 }
 
@@ -427,13 +434,7 @@ TEST(KeyDecoder, DropsTheRestOfAReportTooLongToHoldAsItArrives) {
 }
 
 TEST(KeyDecoder, TellsALoneEscFromASequenceByTheQuietAfterIt) {
-  struct Row {
-    std::string bytes;
-    Duration quiet;
-    std::size_t used;
-    KeyPress key;
-  };
-  const std::vector<Row> rows = {
+  const std::vector<QuietCase> rows = {
       {"\x1b", 0ms, 0, {}},
       {"\x1b", escapeTimeout - 1ms, 0, {}},
       {"\x1b", escapeTimeout, 1, escapeKey},
@@ -449,13 +450,7 @@ TEST(KeyDecoder, TellsALoneEscFromASequenceByTheQuietAfterIt) {
       {"\x1b\x1b", escapeTimeout, 1, escapeKey},   // Esc twice
   };
   static_assert(escapeTimeout <= 50ms);
-  for (const Row& row : rows) {
-    const DecodedKey decoded = decodeKey(bytesOf(row.bytes), row.quiet, {});
-    EXPECT_EQ(decoded.used, row.used) << row.quiet.count();
-    if (row.used != 0) {
-      EXPECT_EQ(decoded.key, row.key);
-    }
-  }
+  expectDecodedAfterQuiet(rows, {});
 }
 
 TEST(KeyDecoder, EndsALineAtLfAndCrLfOnlyForKeysFromAPipe) {
