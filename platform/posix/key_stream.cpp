@@ -70,7 +70,7 @@ void KeyStream::decode(Duration quiet) {
 std::size_t KeyStream::takePlainCharacters(std::span<const std::uint8_t> bytes) {
   std::size_t used = 0;
   while (used < bytes.size() && isPlainCharacter(bytes[used])) {
-    keys_.push_back({bytes[used], scanCodeOfCharacter(bytes[used])});
+    keys_.push_back(plainKeyPress(bytes[used]));
     ++used;
   }
   return used;
