@@ -326,11 +326,15 @@ void PosixMachine::rowScrolledOff(std::span<const Cell> row) {
 
 void PosixMachine::screenCleared(const ScreenView& before) {
   if (setup_.outputIsTerminal) return;
+  sendScreenLeft(before);
+}
+
+void PosixMachine::sendScreenLeft(const ScreenView& screen) {
   out_.clear();
   if (setup_.outputPrintsLines) {
-    appendLineScreenLeft(out_, before, lines_, lineStyle_);
+    appendLineScreenLeft(out_, screen, lines_, lineStyle_);
   } else {
-    appendTextScreen(out_, before.cells, before.width, setup_.style.glyphs);
+    appendTextScreen(out_, screen.cells, screen.width, setup_.style.glyphs);
   }
   send(out_);
 }
@@ -418,13 +422,7 @@ void PosixMachine::startToneAfter(std::optional<Instant>& soundingUntil, int her
 void PosixMachine::finish(int /*status*/) {
   run_ = RunState::ended;
   if (setup_.outputIsTerminal || !kept_) return;
-  out_.clear();
-  if (setup_.outputPrintsLines) {
-    appendLineScreenLeft(out_, kept_->view, lines_, lineStyle_);
-  } else {
-    appendTextScreen(out_, kept_->view.cells, kept_->view.width, setup_.style.glyphs);
-  }
-  send(out_);
+  sendScreenLeft(kept_->view);
 }
 
 }  // namespace gainwise::posix

@@ -101,6 +101,8 @@ class PosixMachine final : public Platform {
   void keepView(const ScreenView& view);
   // The screen up to the cursor on a terminal that prints lines.
   void showLines();
+  // A screen the program leaves, cleared or at the end, in the transcript or as lines.
+  void sendScreenLeft(const ScreenView& screen);
   void waitForEvent(std::optional<Duration> timeout, bool watchInput);
   // A tone's wait on a terminal: false when a break press cut it short.
   bool waitForToneEnd(Instant when);
