@@ -48,7 +48,7 @@ class KeyStream {
   // The decoded keys into the buffer as their source hands them over.
   void passKeys(KeyboardBuffer& buffer);
   // Some bytes are waiting for the rest of their key, or a report is still arriving.
-  bool keyBegun() const { return !bytes_.empty() || rest_ != ReportRest::none; }
+  bool keyBegun() const { return patience().has_value(); }
   // How long the input may stay quiet before what is begun is decided: the Esc wait for the
   // bytes of a key, the pause a report may make inside itself; nullopt when nothing is begun.
   std::optional<Duration> patience() const;
