@@ -47,9 +47,7 @@ void MemoryMachine::breakPressed() {
 }
 
 void MemoryMachine::showScreen(const ScreenView& view) {
-  shown_.assign(view.cells.begin(), view.cells.end());
-  shownView_ = view;
-  shownView_.cells = shown_;
+  shown_.keep(view);
 }
 
 void MemoryMachine::rowScrolledOff(std::span<const Cell> row) {

@@ -41,8 +41,8 @@ class MemoryMachine : public Platform {
   void playUpToNextKey();
 
   // --- What the machine shows ---
-  const std::vector<Cell>& shownCells() const { return shown_; }
-  const ScreenView& shownView() const { return shownView_; }
+  const std::vector<Cell>& shownCells() const { return shown_.cells; }
+  const ScreenView& shownView() const { return shown_.view; }
   const std::vector<std::vector<Cell>>& scrolledOffRows() const { return scrolledOff_; }
   int clearCount() const { return clears_; }
   const std::vector<ToneRecord>& tones() const { return tones_; }
@@ -84,8 +84,7 @@ class MemoryMachine : public Platform {
   KeyboardBuffer keyboard_;
   Instant now_{};
   std::vector<ToneRecord> tones_;
-  std::vector<Cell> shown_;
-  ScreenView shownView_;
+  KeptView shown_;
   std::vector<std::vector<Cell>> scrolledOff_;
   int clears_ = 0;
   int stops_ = 0;

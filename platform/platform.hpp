@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace gainwise {
 
@@ -49,6 +50,19 @@ struct ScreenView {
   int cursorTopLine = 6;
 
   const Cell& at(int row, int column) const { return cells[cellIndex(row, column, width)]; }
+};
+
+// The screen as the program showed it last, in cells of its own (the display's memory goes on
+// changing); a machine that needs only the view as it stands may keep the view alone.
+struct KeptView {
+  std::vector<Cell> cells;
+  ScreenView view;
+
+  void keep(const ScreenView& shown) {
+    cells.assign(shown.cells.begin(), shown.cells.end());
+    view = shown;
+    view.cells = cells;
+  }
 };
 
 // A key as the PC keyboard reports it (the scan codes are named in platform/pc_keys.hpp);

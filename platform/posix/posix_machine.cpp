@@ -279,9 +279,7 @@ void PosixMachine::repaint() {
 
 void PosixMachine::keepView(const ScreenView& view) {
   if (!kept_) kept_.emplace();
-  kept_->cells.assign(view.cells.begin(), view.cells.end());
-  kept_->view = view;
-  kept_->view.cells = kept_->cells;
+  kept_->keep(view);
 }
 
 void PosixMachine::showScreen(const ScreenView& view) {

@@ -50,13 +50,6 @@ enum class TerminalState {
 // How far the program's run is: at its end the last screen stays as the terminal goes back.
 enum class RunState { running, ended };
 
-// The screen as the program showed it last, in cells of its own; for a transcript, which
-// prints it only at the end, the view alone, on the display's memory.
-struct KeptView {
-  std::vector<Cell> cells;
-  ScreenView view;
-};
-
 class PosixMachine final : public Platform {
  public:
   explicit PosixMachine(const MachineSetup& setup);

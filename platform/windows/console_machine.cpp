@@ -87,16 +87,16 @@ bool ConsoleMachine::serviceInput() {
   }
   if (breakArrived_.exchange(false)) keyboard_.latchBreak();
   // Not every console reports a new size as an event: a window too small is looked at anew.
-  if ((resized || display_.tooSmall()) && display_.checkWindow() && view_) display_.show(*view_);
+  if ((resized || display_.tooSmall()) && display_.checkWindow() && kept_)
+    display_.show(kept_->view);
   return keyboard_.breakLatched();
 }
 
 void ConsoleMachine::showScreen(const ScreenView& view) {
   serviceInput();
-  viewCells_.assign(view.cells.begin(), view.cells.end());
-  view_ = view;
-  view_->cells = viewCells_;
-  display_.show(*view_);
+  if (!kept_) kept_.emplace();
+  kept_->keep(view);
+  display_.show(kept_->view);
 }
 
 KeyOrBreak ConsoleMachine::nextKey() {

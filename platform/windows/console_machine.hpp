@@ -5,7 +5,6 @@
 #include <atomic>
 #include <chrono>
 #include <optional>
-#include <vector>
 
 #include "platform/keyboard_buffer.hpp"
 #include "platform/platform.hpp"
@@ -61,8 +60,7 @@ class ConsoleMachine final : public Platform {
   std::atomic<bool> watchingBreak_ = false;
   std::atomic<bool> breakArrived_ = false;
   std::atomic_flag handedBack_ = ATOMIC_FLAG_INIT;
-  std::vector<Cell> viewCells_;
-  std::optional<ScreenView> view_;
+  std::optional<KeptView> kept_;  // none before the first screen
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
