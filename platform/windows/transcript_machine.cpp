@@ -57,9 +57,9 @@ void TranscriptMachine::write(const std::string& text) {
 }
 
 void TranscriptMachine::showScreen(const ScreenView& view) {
-  viewCells_.assign(view.cells.begin(), view.cells.end());
+  // The lines are printed only at the end, as the display's memory holds them then: the view
+  // is kept without a copy of its cells for each key.
   view_ = view;
-  view_->cells = viewCells_;
 }
 
 void TranscriptMachine::rowScrolledOff(std::span<const Cell> row) {

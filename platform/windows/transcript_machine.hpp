@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <optional>
-#include <vector>
 
 #include "platform/keyboard_buffer.hpp"
 #include "platform/platform.hpp"
@@ -46,8 +45,7 @@ class TranscriptMachine final : public Platform {
   bool ended_ = false;
   // No tone is heard: the waits for one to run out pass at once, on the tones' own clock.
   Instant skipped_{};
-  std::vector<Cell> viewCells_;
-  std::optional<ScreenView> view_;
+  std::optional<ScreenView> view_;  // none before the first screen
 };
 
 }  // namespace gainwise::windows
