@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace gainwise {
@@ -26,6 +27,9 @@ struct Cell {
 
 inline constexpr int screenRows = 25;
 inline constexpr int screenColumns = 80;
+// What a window too small for the whole screen shows in its place, before the window's size.
+inline constexpr std::string_view windowTooSmallRequest =
+    "Please make this window at least 80 x 25";
 
 // Where the cell of a row and a column (from 1) stands among the cells of a screen this wide,
 // row 1 first.

@@ -335,8 +335,7 @@ std::vector<std::string> tooSmallLines(int columns, int rows) {
   size += " x ";
   appendNumber(size, rows);
   size += ").";
-  std::vector<std::string> lines =
-      packedLines({"Please make this window at least 80 x 25", size}, width);
+  std::vector<std::string> lines = packedLines({windowTooSmallRequest, size}, width);
   if (lines.size() > static_cast<std::size_t>(std::max(rows, 1))) {
     lines = packedLines({"At least 80 x 25", size}, width);
   }

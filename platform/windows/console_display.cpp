@@ -94,7 +94,7 @@ void ConsoleDisplay::showCursor(const ScreenView& view) {
 
 void ConsoleDisplay::showTooSmall() {
   if (tooSmallShown_) return;
-  std::string line = "Please make this window at least 80 x 25 (it is " +
+  std::string line = std::string(windowTooSmallRequest) + " (it is " +
                      std::to_string(window_.columns) + " x " + std::to_string(window_.rows) + ").";
   const auto columns = static_cast<std::size_t>(std::max(window_.columns, 0));
   line.resize(columns, ' ');
