@@ -35,12 +35,13 @@ int flushed(std::FILE* stream) {
 
 }  // namespace
 
-std::optional<int> handleOptions(int argc, char** argv, std::string_view help) {
+std::optional<int> handleOptions(int argc, char** argv,
+                                 std::initializer_list<std::string_view> help) {
   if (argc <= 1) return std::nullopt;
   const std::string_view argument = argv[1];
   if (argc == 2 && isHelp(argument)) {
     print(stdout, usage);
-    print(stdout, help);
+    for (const std::string_view part : help) print(stdout, part);
     return flushed(stdout);
   }
   if (argc == 2 && argument == "--version") {

@@ -5,19 +5,10 @@ namespace gainwise::posix {
 
 namespace {
 
-constexpr std::string_view help =
-    "gainwise: a decibel calculator for the text terminal.\n"
-    "\n"
-    "  gainwise                           the calculator, full-screen\n"
-    "  gainwise voltage|current|power V2 V1\n"
-    "                                     print the decibels of V2 over V1\n"
-    "  gainwise voltage|current|power     the same for each line V2,V1 of stdin\n"
-    "\n"
-    "The calculator shows its title and a notice (Enter goes on), then a menu: 1 Voltage,\n"
-    "2 Current, 3 Power, 4 End Program. Type 1, 2 or 3 and Enter, then the second value (V2),\n"
-    "Enter, and the first value (V1), Enter: it shows 20 x log10(V2/V1) decibels for voltage\n"
-    "and current, 10 x log10(P2/P1) for power, rounded to hundredths. To quit, answer 4,\n"
-    "Enter, and Enter once more at the farewell; Ctrl-C breaks off at once.\n"
+constexpr std::string_view intro = "gainwise: a decibel calculator for the text terminal.\n";
+
+constexpr std::string_view breakingOff =
+    "Ctrl-C breaks off at once.\n"
     "\n"
     "Keys while typing: Left, Right and End move; Backspace and Del delete; Ins switches\n"
     "between overwrite and insert; Esc erases the line, Ctrl-End the rest of it; Ctrl-Z\n"
@@ -37,9 +28,9 @@ constexpr std::string_view help =
     "or the break (Ctrl-C, SIGINT, the end of the keys on stdin); 70 for a fault of the\n"
     "program itself, said on stderr. SIGTERM, SIGHUP and any other signal that ends a\n"
     "process end it by that signal.\n"
-    "\n"
-    "  -h, --help  print this text and exit\n"
-    "  --version   print the version and exit\n"
+    "\n";
+
+constexpr std::string_view environment =
     "\n"
     "Environment: NO_COLOR (non-empty: no colours), LC_ALL, LC_CTYPE, LANG (the glyphs).\n"
     "The manual: man gainwise (in the source tree: man ./docs/gainwise.1).\n";
@@ -47,7 +38,8 @@ constexpr std::string_view help =
 }  // namespace
 
 std::optional<int> handleCommandLine(int argc, char** argv) {
-  return handleOptions(argc, argv, help);
+  return handleOptions(
+      argc, argv, {intro, help::calls, help::calculator, breakingOff, help::options, environment});
 }
 
 }  // namespace gainwise::posix
