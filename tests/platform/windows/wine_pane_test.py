@@ -63,6 +63,9 @@ TMUX_KEYS = {
 
 # The terminal's colours (in the order of their SGR codes) as the PC's colour numbers.
 PC_COLOUR_OF_SGR = [0, 4, 2, 6, 1, 5, 3, 7]
+# For the foreground and the background: the first SGR code of the eight colours, of the eight
+# bright ones, and the code of the terminal's default.
+SGR_LAYERS = [(30, 90, 39), (40, 100, 49)]
 
 work = tempfile.mkdtemp(prefix="gainwise-wine-pane-")
 env = dict(os.environ, TMUX_TMPDIR=work, LC_ALL="C.UTF-8", TERM="xterm-256color")
@@ -103,29 +106,24 @@ def cells_of(captured):
     """The pane's 25 rows of 80 (character, foreground, background), None for the terminal's
     default colour."""
     rows = []
-    foreground = background = None
+    colours = [None, None]  # foreground, background
     for line in captured.split("\n")[:25]:
         row = []
         for piece in re.split(r"(\x1b\[[0-9;]*m)", line):
             if piece.startswith("\x1b["):
                 for code in [int(c or 0) for c in piece[2:-1].split(";")]:
                     if code == 0:
-                        foreground = background = None
-                    elif 30 <= code <= 37:
-                        foreground = PC_COLOUR_OF_SGR[code - 30]
-                    elif 90 <= code <= 97:
-                        foreground = PC_COLOUR_OF_SGR[code - 90] + 8
-                    elif code == 39:
-                        foreground = None
-                    elif 40 <= code <= 47:
-                        background = PC_COLOUR_OF_SGR[code - 40]
-                    elif 100 <= code <= 107:
-                        background = PC_COLOUR_OF_SGR[code - 100] + 8
-                    elif code == 49:
-                        background = None
+                        colours = [None, None]
+                    for layer, (normal, bright, default) in enumerate(SGR_LAYERS):
+                        if normal <= code <= normal + 7:
+                            colours[layer] = PC_COLOUR_OF_SGR[code - normal]
+                        elif bright <= code <= bright + 7:
+                            colours[layer] = PC_COLOUR_OF_SGR[code - bright] + 8
+                        elif code == default:
+                            colours[layer] = None
                 continue
-            row.extend((c, foreground, background) for c in piece)
-        row += [(" ", foreground, None)] * (80 - len(row))
+            row.extend((c, *colours) for c in piece)
+        row += [(" ", colours[0], None)] * (80 - len(row))
         rows.append(row[:80])
     rows += [[(" ", None, None)] * 80] * (25 - len(rows))
     return rows
