@@ -4,6 +4,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, statSync } from "node:fs
 import http from "node:http";
 import { tmpdir } from "node:os";
 import path from "node:path";
+import { after, before } from "node:test";
 import zlib from "node:zlib";
 
 export const chromium = "/usr/bin/chromium";
@@ -168,6 +169,48 @@ export async function settle(page, timeout = 10_000) {
     const state = document.getElementById("screen").dataset.state;
     return state === "waiting" || state === "ended";
   }, { timeout });
+}
+
+// The frame of a file of browser tests, from its command line, PAGE_DIR REFERENCE_JSON [OUTPUT]:
+// it exits 77 (skipped) when the web build, Chromium or puppeteer-core is missing, unless
+// GAINWISE_WEB_REQUIRED is set; it serves the page's folder and runs one browser for the file's
+// tests; and it opens fresh pages there, each closed whatever happens.
+export function browserTests() {
+  const [pageDir, referenceFile, output] =
+    process.argv.slice(2).map((argument) => path.resolve(argument));
+  const missing = missingPiece(pageDir);
+  if (missing !== null) {
+    console.log(`browser tests skipped: ${missing}`);
+    process.exit(process.env.GAINWISE_WEB_REQUIRED ? 1 : 77);
+  }
+  const references = JSON.parse(readFileSync(referenceFile, "utf8"));
+  let chromium;
+  const tests = {
+    pageDir,
+    output,
+    references,
+    reference: (name) => references.find((c) => c.name === name),
+    browser: null,
+    server: null,
+    async onFreshPage(body, viewport, url = tests.server.url, settled = true) {
+      const { page, requests } = await openPage(tests.browser, url, viewport, { settled });
+      try {
+        await body(page, requests);
+      } finally {
+        await page.close();
+      }
+    },
+  };
+  before(async () => {
+    tests.server = await serveFolder(pageDir);
+    chromium = await launchBrowser();
+    tests.browser = chromium.browser;
+  });
+  after(async () => {
+    await chromium?.close();
+    tests.server?.close();
+  });
+  return tests;
 }
 
 // "Control+End": hold the modifiers, press the key, let go.

@@ -9,48 +9,19 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import path from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { launchBrowser, missingPiece, openPage, play, press, serveFolder, settle }
-  from "./browser.mjs";
+import { browserTests, play, press, serveFolder, settle } from "./browser.mjs";
 import { expectScreen, expectTones, readScreen } from "./checks.mjs";
 
-const [pageDir, referenceFile, screenshotDir] =
-  process.argv.slice(2).map((argument) => path.resolve(argument));
-const missing = missingPiece(pageDir);
-if (missing !== null) {
-  console.log(`browser tests skipped: ${missing}`);
-  process.exit(process.env.GAINWISE_WEB_REQUIRED ? 1 : 77);
-}
-const references = JSON.parse(readFileSync(referenceFile, "utf8"));
-const reference = (name) => references.find((c) => c.name === name);
+const web = browserTests();
+const { pageDir, reference, onFreshPage } = web;
+const screenshotDir = web.output;
 
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const phoneOnItsSide = { ...phone, width: 844, height: 390, isLandscape: true };
 const desktop = { width: 1366, height: 768 };
 const beep = [1000, 500];  // the error beep's two tones
-
-let chromium;
-let browser;
-let server;
-before(async () => {
-  server = await serveFolder(pageDir);
-  chromium = await launchBrowser();
-  browser = chromium.browser;
-});
-after(async () => {
-  await chromium?.close();
-  server?.close();
-});
-
-async function onFreshPage(body, viewport, url = server.url, settled = true) {
-  const { page, requests } = await openPage(browser, url, viewport, { settled });
-  try {
-    await body(page, requests);
-  } finally {
-    await page.close();
-  }
-}
 
 const record = (page) => page.evaluate(() => window.gainwiseRecord);
 const focused = (page) => page.evaluate(() => document.activeElement?.id);
@@ -200,13 +171,13 @@ test("zoom and the text size make the screen larger; the zoom keys reach the bro
   }, desktop);
   // The reader's text size, 200 % and 300 % of the browsers' 16 px.
   for (const scale of [2, 3]) {
-    const page = await browser.newPage();
+    const page = await web.browser.newPage();
     try {
       const session = await page.createCDPSession();
       await session.send("Page.enable");
       await session.send("Page.setFontSizes", { fontSizes: { standard: 16 * scale } });
       await page.setViewport(desktop);
-      await page.goto(server.url);
+      await page.goto(web.server.url);
       await settle(page);
       const larger = await cell(page);
       assert.ok(larger.css > normal.css * (scale - 1), `text at ${scale * 100} %: ${larger.css}`);
@@ -414,7 +385,7 @@ async function failure(page) {
 
 test("once visited, the page opens and runs from its worker with the network cut", async () => {
   const own = await serveFolder(pageDir);
-  const page = await browser.newPage();
+  const page = await web.browser.newPage();
   try {
     await page.goto(own.url);
     await page.evaluate(async () => {

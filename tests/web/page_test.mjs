@@ -8,46 +8,14 @@
 // Exits 77 (skipped) when the web build, Chromium or puppeteer-core is missing, unless
 // GAINWISE_WEB_REQUIRED is set.
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
-import path from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { launchBrowser, missingPiece, openPage, play, press, serveFolder, settle }
-  from "./browser.mjs";
+import { browserTests, play, press, settle } from "./browser.mjs";
 import { expectScreen, expectTones, readScreen } from "./checks.mjs";
 
-const [pageDir, referenceFile, screenshotFile] =
-  process.argv.slice(2).map((argument) => path.resolve(argument));
-const missing = missingPiece(pageDir);
-if (missing !== null) {
-  console.log(`browser tests skipped: ${missing}`);
-  process.exit(process.env.GAINWISE_WEB_REQUIRED ? 1 : 77);
-}
-const references = JSON.parse(readFileSync(referenceFile, "utf8"));
-const reference = (name) => references.find((c) => c.name === name);
-
-let chromium;
-let browser;
-let server;
-before(async () => {
-  server = await serveFolder(pageDir);
-  chromium = await launchBrowser();
-  browser = chromium.browser;
-});
-after(async () => {
-  await chromium?.close();
-  server?.close();
-});
-
-// Runs the body on a fresh page, which is closed whatever happens.
-async function onFreshPage(body, viewport) {
-  const { page, requests } = await openPage(browser, server.url, viewport);
-  try {
-    await body(page, requests);
-  } finally {
-    await page.close();
-  }
-}
+const web = browserTests();
+const { references, reference, onFreshPage } = web;
+const screenshotFile = web.output;
 
 for (const expected of references) {
   test(expected.name, async () => {
@@ -67,7 +35,8 @@ for (const expected of references) {
       expectTones(record.tones, expected.tones);
       const taken = record.keys.filter((k) => !["Control", "Shift", "Alt"].includes(k.key));
       assert.ok(taken.every((k) => k.prevented), "the browser acts on none of the keys");
-      assert.ok(requests.every((url) => url.startsWith(server.url)), "requests stay in the folder");
+      assert.ok(requests.every((url) => url.startsWith(web.server.url)),
+                "requests stay in the folder");
       if (screenshotFile && expected.name.startsWith("voltage")) {
         await page.screenshot({ path: screenshotFile });
       }
