@@ -21,6 +21,8 @@
   // --- The screen ---
   const rowElements = [];
   const shownRows = [];  // the cells each row shows, to redraw only the rows that changed
+  const shownTexts = [];  // their text, and the words a screen reader hears of it
+  const spokenRows = [];
   for (let row = 0; row < rows; ++row) {
     const element = document.createElement("div");
     element.className = "row";
@@ -28,6 +30,8 @@
     screen.appendChild(element);
     rowElements.push(element);
     shownRows.push(null);
+    shownTexts.push("");
+    spokenRows.push("");
   }
   const cursor = document.createElement("div");
   cursor.id = "cursor";
@@ -77,6 +81,10 @@
     cursor.style.height = `${((8 - topLine) / 8 / rows) * 100}%`;
   }
 
+  // Box drawing, blocks and the heading markers are the frame's; what is left is read.
+  const spokenText = (text) =>
+    text.replace(/[\u2500-\u259f\u263c]/g, " ").replace(/\s+/g, " ").trim();
+
   // The first screen of the page's first run is marked, for the time it takes to appear.
   let firstScreenMarked = false;
   function draw(cells, row, column, visible, topLine) {
@@ -89,28 +97,26 @@
       if (sameCells(shownRows[r], rowCells)) continue;
       drawRow(rowElements[r], rowCells);
       shownRows[r] = rowCells.slice();
+      shownTexts[r] = textOf(rowCells);
+      spokenRows[r] = spokenText(shownTexts[r]);
     }
     placeCursor(cells, row, column, visible, topLine);
   }
 
   // --- What a screen reader hears: each new row, as words without the frame ---
-  // Box drawing, blocks and the heading markers are the frame's; what is left is read.
-  const spokenText = (text) =>
-    text.replace(/[\u2500-\u259f\u263c]/g, " ").replace(/\s+/g, " ").trim();
   const heardRows = new Array(rows).fill("");
   let lastWait = { row: 0, column: 0 };
   let lastQuestion = { row: 0, column: 0 };
-  const rowText = (r) => (shownRows[r] === null ? "" : textOf(shownRows[r]));
   // When the program waits for a key: the rows that changed since they were last read. A reply
   // being typed (only the cursor's row changed, as at the last wait, and no new question "? "
   // ends where the cursor is) is left to the reader's own echo of the keys, and read once done.
   function announceNewRows() {
     const changed = [];
     for (let r = 0; r < rows; ++r) {
-      if (spokenText(rowText(r)) !== heardRows[r]) changed.push(r);
+      if (spokenRows[r] !== heardRows[r]) changed.push(r);
     }
     const at = { row: cursorPlace.row, column: cursorPlace.column };
-    const asks = at.row > 0 && rowText(at.row - 1).slice(0, at.column - 1).endsWith("? ");
+    const asks = at.row > 0 && shownTexts[at.row - 1].slice(0, at.column - 1).endsWith("? ");
     const newQuestion = asks && (at.row !== lastQuestion.row || at.column !== lastQuestion.column);
     const typingReply = changed.length === 1 && changed[0] + 1 === at.row &&
                         at.row === lastWait.row && !newQuestion;
@@ -119,7 +125,7 @@
     if (asks) lastQuestion = at;
     const news = [];
     for (const r of changed) {
-      heardRows[r] = spokenText(rowText(r));
+      heardRows[r] = spokenRows[r];
       if (heardRows[r] !== "") news.push(heardRows[r]);
     }
     if (news.length > 0) spoken.textContent = news.join("\n");
