@@ -300,7 +300,10 @@
     keysDownAtEnd.delete(event.code);
   }, { capture: true });
 
+  // The end of a run, normal or not: no more typing, and the offer to start again.
   function showEnd(text) {
+    typeCharacter = null;
+    screen.dataset.state = "ended";
     endStatus.textContent = text;
     keysDownAtEnd = new Set(keysDown);
     keyRow.hidden = true;
@@ -321,9 +324,7 @@
       typeCharacter = type;
     },
     ended(status) {
-      typeCharacter = null;
       announceNewRows();  // a fault's report, the last screen
-      screen.dataset.state = "ended";
       screen.dataset.status = String(status);
       showEnd(status === 0
           ? "The program has ended normally (status 0)."
@@ -428,8 +429,6 @@
           return {};
         },
         onAbort() {
-          typeCharacter = null;
-          screen.dataset.state = "ended";
           showEnd("The program stopped unexpectedly. Start it again; if it stops again, " +
                   "reload the page.");
         },
