@@ -9,15 +9,15 @@
 #include "app/converter.hpp"
 #include "bench/session_screens.hpp"
 #include "platform/memory_machine.hpp"
-#include "platform/posix/key_stream.hpp"
-#include "platform/posix/renderer.hpp"
-#include "platform/posix/text_output.hpp"
+#include "platform/terminal/key_stream.hpp"
+#include "platform/terminal/renderer.hpp"
+#include "platform/terminal/text_output.hpp"
 #include "program/program.hpp"
 
 namespace {
 
 using namespace gainwise;
-using namespace gainwise::posix;
+using namespace gainwise::terminal;
 
 // The style of a terminal that erases in the current colours with the erase and repeat codes
 // (xterm-256color), and of one that does not (tmux-256color): today's way.

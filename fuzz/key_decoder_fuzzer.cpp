@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/posix/key_stream.hpp"
+#include "platform/terminal/key_stream.hpp"
 
 namespace {
 
-using namespace gainwise::posix;
+using namespace gainwise::terminal;
 
 struct Outcome {
   std::size_t keys = 0;

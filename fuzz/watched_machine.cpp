@@ -9,7 +9,7 @@
 #include <optional>
 #include <span>
 
-#include "platform/posix/key_stream.hpp"
+#include "platform/terminal/key_stream.hpp"
 
 namespace gainwise::fuzzing {
 
@@ -63,9 +63,9 @@ void WatchedMachine::applyResizesDue() {
     out_.clear();
     shadowHoldsShownView_ = columns_ >= screenColumns && rows_ >= screenRows;
     if (shadowHoldsShownView_) {
-      posix::appendRepaint(out_, shownView(), shadow_, posix::RenderStyle{}, columns_, rows_);
+      terminal::appendRepaint(out_, shownView(), shadow_, terminal::RenderStyle{}, columns_, rows_);
     } else {
-      posix::appendTooSmall(out_, shadow_, columns_, rows_);
+      terminal::appendTooSmall(out_, shadow_, columns_, rows_);
     }
     bytesRendered_ += out_.size();
   }
@@ -85,7 +85,7 @@ void WatchedMachine::render(const ScreenView& view, const Change& change) {
   shadowHoldsShownView_ = columns_ >= screenColumns && rows_ >= screenRows;
   if (!shadowHoldsShownView_) return;
   out_.clear();
-  posix::appendChanges(out_, drawn, shadow_, posix::RenderStyle{});
+  terminal::appendChanges(out_, drawn, shadow_, terminal::RenderStyle{});
   // Every cell at most once, in the longest form the renderer has for a cell and its colours.
   check(out_.size() <= 64 * 1024, "a bounded number of bytes for one screen");
   bytesRendered_ += out_.size();
@@ -200,8 +200,8 @@ constexpr std::array<WindowResize, 8> windowSizes{{
 std::size_t scriptFromTerminalBytes(const std::uint8_t* data, std::size_t size,
                                     std::span<WatchedMachine* const> machines, bool cp437,
                                     bool lineFeedIsEnter) {
-  posix::KeyStream stream(
-      {cp437 ? posix::KeyEncoding::cp437 : posix::KeyEncoding::utf8, lineFeedIsEnter});
+  terminal::KeyStream stream(
+      {cp437 ? terminal::KeyEncoding::cp437 : terminal::KeyEncoding::utf8, lineFeedIsEnter});
   std::size_t keys = 0;
   const auto onEach = [machines](auto step) {
     for (WatchedMachine* machine : machines) step(*machine);
@@ -248,7 +248,7 @@ std::size_t scriptFromTerminalBytes(const std::uint8_t* data, std::size_t size,
       }
     }
   }
-  decodeAfter(posix::inputEnded);
+  decodeAfter(terminal::inputEnded);
   return keys;
 }
 

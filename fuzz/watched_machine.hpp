@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/memory_machine.hpp"
-#include "platform/posix/renderer.hpp"
+#include "platform/terminal/renderer.hpp"
 
 namespace gainwise::fuzzing {
 
@@ -68,7 +68,7 @@ class WatchedMachine final : public MemoryMachine {
   std::size_t nextResize_ = 0;
   int columns_ = screenColumns;
   int rows_ = screenRows;
-  posix::TerminalShadow shadow_{};
+  terminal::TerminalShadow shadow_{};
   // The shadow holds the view shown last, as the renderer drew it (not a window too small).
   bool shadowHoldsShownView_ = false;
   std::string out_;

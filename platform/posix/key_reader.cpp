@@ -36,7 +36,7 @@ void KeyReader::readWaiting() {
 }
 
 Duration KeyReader::quiet() const {
-  return ended_ ? inputEnded : Duration(Clock::now() - lastByte_);
+  return ended_ ? terminal::inputEnded : Duration(Clock::now() - lastByte_);
 }
 
 std::optional<Duration> KeyReader::timeToComplete() const {

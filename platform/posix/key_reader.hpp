@@ -5,7 +5,7 @@
 #include <chrono>
 #include <optional>
 
-#include "platform/posix/key_stream.hpp"
+#include "platform/terminal/key_stream.hpp"
 
 namespace gainwise::posix {
 
@@ -13,8 +13,8 @@ using Clock = std::chrono::steady_clock;
 
 class KeyReader {
  public:
-  KeyReader(int fd, KeyDecoderOptions options, KeySource source)
-      : fd_(fd), readsAhead_(source == KeySource::keyboard), stream_(options, source) {}
+  KeyReader(int fd, terminal::KeyDecoderOptions options, terminal::KeySource source)
+      : fd_(fd), readsAhead_(source == terminal::KeySource::keyboard), stream_(options, source) {}
 
   // Reads what is waiting without blocking and decodes the keys that are complete. Typed keys
   // are all read as they come, so that the break is seen at once; keys from a script are read
@@ -47,7 +47,7 @@ class KeyReader {
 
   int fd_;
   bool readsAhead_;
-  KeyStream stream_;
+  terminal::KeyStream stream_;
   Clock::time_point lastByte_{};
   bool ended_ = false;
 };

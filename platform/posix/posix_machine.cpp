@@ -8,19 +8,21 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/posix/control_codes.hpp"
+#include "platform/posix/locale_glyphs.hpp"
 #include "platform/posix/output.hpp"
 #include "platform/posix/terminal_asking.hpp"
 #include "platform/posix/terminal_kind.hpp"
-#include "platform/posix/text_output.hpp"
+#include "platform/terminal/control_codes.hpp"
+#include "platform/terminal/text_output.hpp"
 
 namespace gainwise::posix {
 
 namespace {
 
-KeyDecoderOptions keyOptionsOf(const MachineSetup& setup) {
-  KeyDecoderOptions options;
-  options.encoding = setup.style.glyphs == GlyphSet::cp437 ? KeyEncoding::cp437 : KeyEncoding::utf8;
+terminal::KeyDecoderOptions keyOptionsOf(const MachineSetup& setup) {
+  terminal::KeyDecoderOptions options;
+  options.encoding = setup.style.glyphs == terminal::GlyphSet::cp437 ? terminal::KeyEncoding::cp437
+                                                                     : terminal::KeyEncoding::utf8;
   options.lineFeedIsEnter = !setup.inputIsTerminal;
   options.escapeComesWithNextKey = setup.inputIsTerminal && setup.escapeComesWithNextKey;
   return options;
@@ -67,7 +69,7 @@ PosixMachine::PosixMachine(const MachineSetup& setup)
     : setup_(setup),
       signals_(setup.inputIsTerminal || setup.outputIsTerminal),
       keys_(setup.inputFd, keyOptionsOf(setup),
-            setup.inputIsTerminal ? KeySource::keyboard : KeySource::script),
+            setup.inputIsTerminal ? terminal::KeySource::keyboard : terminal::KeySource::script),
       tones_(tonesHeard(setup) ? setup.outputFd : -1),
       lineStyle_{setup.style.glyphs} {
   if (setup_.inputIsTerminal) {
@@ -96,8 +98,8 @@ void PosixMachine::takeTerminal() {
     if (setup_.asksTerminal && handedBack) learnSettings();
     terminal_ = stateForSize();
     out_.clear();
-    appendTakeOver(out_, shown_);
-    appendKeyModes(out_);
+    terminal::appendTakeOver(out_, shown_);
+    terminal::appendKeyModes(out_);
     send(out_);
     if (kept_ || terminal_ == TerminalState::tooSmall) repaint();
   } else {
@@ -107,11 +109,11 @@ void PosixMachine::takeTerminal() {
   // What a crash leaves: the terminal's modes and colours back, the shell's line below.
   std::string rescue;
   if (setup_.outputIsTerminal) {
-    appendCursorPosition(rescue, screenRows, 1);
-    rescue += sequence::plainColours;
-    rescue += sequence::lineEnd;
+    terminal::appendCursorPosition(rescue, screenRows, 1);
+    rescue += terminal::sequence::plainColours;
+    rescue += terminal::sequence::lineEnd;
     const int shellRow = std::min(screenRows + 1, windowSize(setup_.outputFd).rows);
-    appendHandBack(rescue, setup_.style, found_, {shellRow, 1});
+    terminal::appendHandBack(rescue, setup_.style, found_, {shellRow, 1});
   }
   if (raw_) {
     armRescue(setup_.outputFd, rescue, raw_->fd(), raw_->found());
@@ -128,7 +130,7 @@ void PosixMachine::learnSettings() {
     found_ = aside_->found();
     return;
   }
-  const AnswersRead answers = askTerminal(setup_.inputFd, setup_.outputFd);
+  const terminal::AnswersRead answers = askTerminal(setup_.inputFd, setup_.outputFd);
   found_ = answers.found;
   keys_.takeEarlyBytes(answers.otherBytes);
 }
@@ -146,26 +148,26 @@ void PosixMachine::handTerminalBack() {
   }
   if (setup_.outputIsTerminal) {
     std::string bytes;
-    CursorSpot spot;
+    terminal::CursorSpot spot;
     if (was == TerminalState::tooSmall) {
       spot = {tooSmallRows_ + 1, 1};  // below the lines that ask for a larger window
-      appendCursorPosition(bytes, spot.row, spot.column);
+      terminal::appendCursorPosition(bytes, spot.row, spot.column);
       if (ended && appendLastLine(bytes)) ++spot.row;
     } else if (!ended) {
-      const int below = appendLeaveBelow(bytes, shown_);
+      const int below = terminal::appendLeaveBelow(bytes, shown_);
       spot = {std::min(below, windowSize(setup_.outputFd).rows), 1};
     } else if (kept_) {
       spot = {kept_->view.cursorRow, kept_->view.cursorColumn};
       if (shown_.cursorRow != spot.row || shown_.cursorColumn != spot.column) {
-        appendCursorPosition(bytes, spot.row, spot.column);
+        terminal::appendCursorPosition(bytes, spot.row, spot.column);
       }
     }
-    appendHandBack(bytes, setup_.style, found_, spot);
+    terminal::appendHandBack(bytes, setup_.style, found_, spot);
     writeIfPossible(setup_.outputFd, bytes);
   }
   if (setup_.outputPrintsLines) {
     std::string bytes;
-    appendLineBreakOff(bytes, lines_);
+    terminal::appendLineBreakOff(bytes, lines_);
     writeIfPossible(setup_.outputFd, bytes);
   }
   if (raw_) raw_->leave();
@@ -179,9 +181,9 @@ bool PosixMachine::appendLastLine(std::string& out) const {
       static_cast<std::size_t>(std::min(view.width, windowSize(setup_.outputFd).columns));
   const std::span<const Cell> row(
       kept_->cells.data() + cellIndex(view.cursorRow - 1, 1, view.width), shown);
-  appendTextRow(out, row, setup_.style.glyphs);
+  terminal::appendTextRow(out, row, setup_.style.glyphs);
   out.pop_back();
-  out += sequence::lineEnd;
+  out += terminal::sequence::lineEnd;
   return true;
 }
 
@@ -270,9 +272,9 @@ void PosixMachine::repaint() {
   const WindowSize size = windowSize(setup_.outputFd);
   out_.clear();
   if (terminal_ == TerminalState::tooSmall) {
-    tooSmallRows_ = appendTooSmall(out_, shown_, size.columns, size.rows);
+    tooSmallRows_ = terminal::appendTooSmall(out_, shown_, size.columns, size.rows);
   } else if (kept_) {
-    appendRepaint(out_, kept_->view, shown_, setup_.style, size.columns, size.rows);
+    terminal::appendRepaint(out_, kept_->view, shown_, setup_.style, size.columns, size.rows);
   }
   send(out_);
 }
@@ -299,7 +301,7 @@ void PosixMachine::showScreen(const ScreenView& view) {
   keepView(view);
   if (terminal_ == TerminalState::tooSmall) return;
   out_.clear();
-  appendChanges(out_, kept_->view, shown_, setup_.style);
+  terminal::appendChanges(out_, kept_->view, shown_, setup_.style);
   send(out_);
 }
 
@@ -307,7 +309,7 @@ void PosixMachine::showLines() {
   lineStyle_.longest = static_cast<std::size_t>(
       std::clamp(windowSize(setup_.outputFd).columns - 1, 1, screenColumns));
   out_.clear();
-  appendLineChanges(out_, kept_->view, lines_, lineStyle_);
+  terminal::appendLineChanges(out_, kept_->view, lines_, lineStyle_);
   send(out_);
 }
 
@@ -315,9 +317,9 @@ void PosixMachine::rowScrolledOff(std::span<const Cell> row) {
   if (setup_.outputIsTerminal) return;
   out_.clear();
   if (setup_.outputPrintsLines) {
-    appendLineScrolledOff(out_, row, lines_, lineStyle_);
+    terminal::appendLineScrolledOff(out_, row, lines_, lineStyle_);
   } else {
-    appendTextRow(out_, row, setup_.style.glyphs);
+    terminal::appendTextRow(out_, row, setup_.style.glyphs);
   }
   send(out_);
 }
@@ -330,9 +332,9 @@ void PosixMachine::screenCleared(const ScreenView& before) {
 void PosixMachine::sendScreenLeft(const ScreenView& screen) {
   out_.clear();
   if (setup_.outputPrintsLines) {
-    appendLineScreenLeft(out_, screen, lines_, lineStyle_);
+    terminal::appendLineScreenLeft(out_, screen, lines_, lineStyle_);
   } else {
-    appendTextScreen(out_, screen.cells, screen.width, setup_.style.glyphs);
+    terminal::appendTextScreen(out_, screen.cells, screen.width, setup_.style.glyphs);
   }
   send(out_);
 }

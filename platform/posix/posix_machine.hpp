@@ -10,12 +10,12 @@
 #include "platform/keyboard_buffer.hpp"
 #include "platform/platform.hpp"
 #include "platform/posix/key_reader.hpp"
-#include "platform/posix/line_terminal.hpp"
-#include "platform/posix/renderer.hpp"
 #include "platform/posix/signals.hpp"
 #include "platform/posix/terminal_asking.hpp"
 #include "platform/posix/terminal_modes.hpp"
 #include "platform/posix/tones.hpp"
+#include "platform/terminal/line_terminal.hpp"
+#include "platform/terminal/renderer.hpp"
 
 namespace gainwise::posix {
 
@@ -33,7 +33,7 @@ struct MachineSetup {
   bool outputPrintsLines = false;       // a terminal that cannot place its cursor: lines
   bool asksTerminal = false;            // the terminal can be asked its settings
   bool escapeComesWithNextKey = false;  // a multiplexer sends a held Esc with the next key
-  RenderStyle style;
+  terminal::RenderStyle style;
 };
 
 // How this process was started: which ends are terminals and what they can do, the locale's
@@ -109,10 +109,10 @@ class PosixMachine final : public Platform {
   KeyReader keys_;
   KeyboardBuffer keyboard_;
   ToneOutput tones_;
-  TerminalShadow shown_;
-  LineShadow lines_;
-  LineStyle lineStyle_;
-  FoundSettings found_;
+  terminal::TerminalShadow shown_;
+  terminal::LineShadow lines_;
+  terminal::LineStyle lineStyle_;
+  terminal::FoundSettings found_;
   std::optional<AsideExchange> aside_;  // asked over the output's terminal, answers still due
   TerminalState terminal_ = TerminalState::handedBack;
   RunState run_ = RunState::running;

@@ -19,7 +19,7 @@ namespace {
 constexpr std::uint8_t ctrlC = 0x03;
 
 // The person wants out: a Ctrl-C among the keys, a break or an end signalled.
-bool interrupted(const AnswersRead& read) {
+bool interrupted(const terminal::AnswersRead& read) {
   const SignalFlags& flags = signalFlags();
   return flags.breakKey != 0 || flags.leaveNow != 0 ||
          std::find(read.otherBytes.begin(), read.otherBytes.end(), ctrlC) != read.otherBytes.end();
@@ -28,10 +28,10 @@ bool interrupted(const AnswersRead& read) {
 // Reads from fd onto bytes until the answers are complete, the person wants out or the
 // deadline passes; what is read by then is the exchange's outcome. chunk: how much one read
 // takes, 1 where what follows the answers is not the exchange's to take.
-AnswersRead readAnswersUntil(int fd, std::vector<std::uint8_t>& bytes, Clock::time_point deadline,
-                             std::size_t chunk) {
+terminal::AnswersRead readAnswersUntil(int fd, std::vector<std::uint8_t>& bytes,
+                                       Clock::time_point deadline, std::size_t chunk) {
   while (true) {
-    const AnswersRead read = readAnswers(bytes, false);
+    const terminal::AnswersRead read = terminal::readAnswers(bytes, false);
     if (read.complete || interrupted(read)) break;
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) break;
@@ -45,13 +45,13 @@ AnswersRead readAnswersUntil(int fd, std::vector<std::uint8_t>& bytes, Clock::ti
     if (count <= 0) break;  // the input is gone; its end is the key reader's to find
     bytes.insert(bytes.end(), arrived.begin(), arrived.begin() + count);
   }
-  return readAnswers(bytes, true);
+  return terminal::readAnswers(bytes, true);
 }
 
 }  // namespace
 
-AnswersRead askTerminal(int inputFd, int outputFd, Duration bound) {
-  writeIfPossible(outputFd, questionsToAsk());
+terminal::AnswersRead askTerminal(int inputFd, int outputFd, Duration bound) {
+  writeIfPossible(outputFd, terminal::questionsToAsk());
   std::vector<std::uint8_t> bytes;
   return readAnswersUntil(inputFd, bytes, Clock::now() + bound, 256);
 }
@@ -74,7 +74,7 @@ AsideExchange::AsideExchange(int outputFd, Duration bound) {
     fd_ = -1;
     return;
   }
-  writeIfPossible(outputFd, questionsToAsk());
+  writeIfPossible(outputFd, terminal::questionsToAsk());
   asked_ = Clock::now();
   read_ = readAnswersUntil(fd_, bytes_, asked_ + bound, 1);
 }

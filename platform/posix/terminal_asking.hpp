@@ -8,7 +8,7 @@
 
 #include "platform/platform.hpp"
 #include "platform/posix/key_reader.hpp"
-#include "platform/posix/terminal_answers.hpp"
+#include "platform/terminal/terminal_answers.hpp"
 
 namespace gainwise::posix {
 
@@ -21,7 +21,7 @@ inline constexpr Duration lateAnswerBound = std::chrono::seconds(1);
 // Asks on outputFd and reads the answers from inputFd, which is the same terminal in raw mode.
 // Whatever else arrives meanwhile is in the result's otherBytes, for the keys. A Ctrl-C typed,
 // or a break or an end signalled, ends the wait at once.
-AnswersRead askTerminal(int inputFd, int outputFd, Duration bound = answerBound);
+terminal::AnswersRead askTerminal(int inputFd, int outputFd, Duration bound = answerBound);
 
 // The same exchange when the input is not the terminal (keys from a file, the screen on the
 // terminal): over the output's terminal opened anew for reading, made quiet, provided the
@@ -35,7 +35,7 @@ class AsideExchange {
   AsideExchange(const AsideExchange&) = delete;
   AsideExchange& operator=(const AsideExchange&) = delete;
 
-  const FoundSettings& found() const { return read_.found; }
+  const terminal::FoundSettings& found() const { return read_.found; }
   // The terminal read for its answers (-1: none) and the modes that go back on it at the end.
   int fd() const { return fd_; }
   const termios& modes() const { return modes_; }
@@ -48,7 +48,7 @@ class AsideExchange {
   termios modes_{};
   Clock::time_point asked_;
   std::vector<std::uint8_t> bytes_;
-  AnswersRead read_;
+  terminal::AnswersRead read_;
 };
 
 // Both descriptors are the same terminal, so that answers to what goes out on one come in on

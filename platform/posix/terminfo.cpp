@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/posix/control_codes.hpp"
+#include "platform/terminal/control_codes.hpp"
 
 #if defined(GAINWISE_HAVE_TERMINFO)
 #include <term.h>
@@ -38,8 +38,8 @@ std::optional<TerminfoEntry> lookUpTerminfo(const char* term) {
   entry.colours = tigetnum("colors");
   entry.cursorStyles = hasString("Ss");
   entry.backColourErase = tigetflag("bce") > 0;
-  entry.eraseCharacters = hasStringAs("ech", sequence::eraseCharactersEntry);
-  entry.repeatCharacter = hasStringAs("rep", sequence::repeatEntry);
+  entry.eraseCharacters = hasStringAs("ech", terminal::sequence::eraseCharactersEntry);
+  entry.repeatCharacter = hasStringAs("rep", terminal::sequence::repeatEntry);
   del_curterm(cur_term);
   return entry;
 }

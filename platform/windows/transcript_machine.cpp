@@ -5,18 +5,18 @@
 #include <array>
 #include <string>
 
-#include "platform/posix/text_output.hpp"
+#include "platform/terminal/text_output.hpp"
 
 namespace gainwise::windows {
 
 namespace {
 
-constexpr posix::KeyDecoderOptions scriptOptions{posix::KeyEncoding::utf8, true};
+constexpr terminal::KeyDecoderOptions scriptOptions{terminal::KeyEncoding::utf8, true};
 
 }  // namespace
 
 TranscriptMachine::TranscriptMachine(std::FILE* in, std::FILE* out)
-    : in_(in), out_(out), stream_(scriptOptions, posix::KeySource::script) {}
+    : in_(in), out_(out), stream_(scriptOptions, terminal::KeySource::script) {}
 
 bool TranscriptMachine::readMore() {
   std::array<std::uint8_t, 4096> bytes{};
@@ -64,20 +64,20 @@ void TranscriptMachine::showScreen(const ScreenView& view) {
 
 void TranscriptMachine::rowScrolledOff(std::span<const Cell> row) {
   std::string text;
-  posix::appendTextRow(text, row, posix::GlyphSet::utf8);
+  terminal::appendTextRow(text, row, terminal::GlyphSet::utf8);
   write(text);
 }
 
 void TranscriptMachine::screenCleared(const ScreenView& before) {
   std::string text;
-  posix::appendTextScreen(text, before.cells, before.width, posix::GlyphSet::utf8);
+  terminal::appendTextScreen(text, before.cells, before.width, terminal::GlyphSet::utf8);
   write(text);
 }
 
 void TranscriptMachine::finish(int) {
   if (!view_) return;
   std::string text;
-  posix::appendTextScreen(text, view_->cells, view_->width, posix::GlyphSet::utf8);
+  terminal::appendTextScreen(text, view_->cells, view_->width, terminal::GlyphSet::utf8);
   write(text);
 }
 

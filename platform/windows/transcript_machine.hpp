@@ -9,7 +9,7 @@
 
 #include "platform/keyboard_buffer.hpp"
 #include "platform/platform.hpp"
-#include "platform/posix/key_stream.hpp"
+#include "platform/terminal/key_stream.hpp"
 
 namespace gainwise::windows {
 
@@ -40,7 +40,7 @@ class TranscriptMachine final : public Platform {
 
   std::FILE* in_;
   std::FILE* out_;
-  posix::KeyStream stream_;
+  terminal::KeyStream stream_;
   KeyboardBuffer keyboard_;
   bool ended_ = false;
   // No tone is heard: the waits for one to run out pass at once, on the tones' own clock.

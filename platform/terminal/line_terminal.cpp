@@ -1,12 +1,12 @@
-#include "platform/posix/line_terminal.hpp"
+#include "platform/terminal/line_terminal.hpp"
 
 #include <algorithm>
 #include <utility>
 
-#include "platform/posix/control_codes.hpp"
-#include "platform/posix/text_output.hpp"
+#include "platform/terminal/control_codes.hpp"
+#include "platform/terminal/text_output.hpp"
 
-namespace gainwise::posix {
+namespace gainwise::terminal {
 
 namespace {
 
@@ -130,4 +130,4 @@ void appendLineBreakOff(std::string& out, LineShadow& shown) {
   shown.carriage = 0;
 }
 
-}  // namespace gainwise::posix
+}  // namespace gainwise::terminal

@@ -1,6 +1,6 @@
 // The key decoder: what each terminal's bytes become, byte-by-byte arrival, the Esc wait, and
 // the reports a terminal sends of itself, which are no keys.
-#include "platform/posix/key_decoder.hpp"
+#include "platform/terminal/key_decoder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace gainwise::posix {
+namespace gainwise::terminal {
 namespace {
 
 using namespace std::chrono_literals;
@@ -480,4 +480,4 @@ TEST(KeyDecoder, TakesBytesAsTheirCodesWhereTheTerminalSpeaksCodePage437) {
 }
 
 }  // namespace
-}  // namespace gainwise::posix
+}  // namespace gainwise::terminal

@@ -1,13 +1,13 @@
 // The screen on a terminal that only prints lines: the exact bytes for each step of a dialogue,
 // and that nothing but printable text, CR and LF reaches it.
-#include "platform/posix/line_terminal.hpp"
+#include "platform/terminal/line_terminal.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace gainwise::posix {
+namespace gainwise::terminal {
 namespace {
 
 struct Screen {
@@ -128,4 +128,4 @@ TEST(LineTerminal, KeepsEveryLineShortOfTheEdgeAndSendsNoControl) {
 }
 
 }  // namespace
-}  // namespace gainwise::posix
+}  // namespace gainwise::terminal

@@ -1,7 +1,7 @@
 // The key stream: keys split across reads, the Esc decided by the quiet after it, a CR from a
 // pipe whose LF comes later, reports dropped however they are split, and the keyboard buffer
 // with its break key.
-#include "platform/posix/key_stream.hpp"
+#include "platform/terminal/key_stream.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "platform/pc_keys.hpp"
 
-namespace gainwise::posix {
+namespace gainwise::terminal {
 namespace {
 
 using namespace std::chrono_literals;
@@ -227,4 +227,4 @@ TEST(KeyStream, SeesTheBreakInsideAReportAndBehindAnEscape) {
 }
 
 }  // namespace
-}  // namespace gainwise::posix
+}  // namespace gainwise::terminal

@@ -1,11 +1,11 @@
-#include "platform/posix/key_stream.hpp"
+#include "platform/terminal/key_stream.hpp"
 
 #include <utility>
 
 #include "platform/pc_keys.hpp"
-#include "platform/posix/control_codes.hpp"
+#include "platform/terminal/control_codes.hpp"
 
-namespace gainwise::posix {
+namespace gainwise::terminal {
 
 namespace {
 
@@ -94,4 +94,4 @@ bool KeyStream::takeBreakArrived() {
   return std::exchange(breakArrived_, false);
 }
 
-}  // namespace gainwise::posix
+}  // namespace gainwise::terminal

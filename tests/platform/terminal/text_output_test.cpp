@@ -1,11 +1,11 @@
 // Text for output that is not a terminal, and the glyphs for each kind of locale.
-#include "platform/posix/text_output.hpp"
+#include "platform/terminal/text_output.hpp"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace gainwise::posix {
+namespace gainwise::terminal {
 namespace {
 
 std::vector<Cell> cellsOf(const std::vector<std::string>& rows, int width) {
@@ -98,4 +98,4 @@ TEST(Glyphs, KnowsTheGlyphsFromTheLocaleNameWhereItSaysTheCharacterSet) {
 }
 
 }  // namespace
-}  // namespace gainwise::posix
+}  // namespace gainwise::terminal

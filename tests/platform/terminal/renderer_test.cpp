@@ -1,13 +1,13 @@
 // The renderer: the exact bytes for a change, the PC palette, and that no cell's contents ever
 // reach the terminal as a control.
-#include "platform/posix/renderer.hpp"
+#include "platform/terminal/renderer.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace gainwise::posix {
+namespace gainwise::terminal {
 namespace {
 
 struct Screen {
@@ -243,4 +243,4 @@ TEST(Renderer, FitsTheRequestForALargerWindowToTheWindow) {
 }
 
 }  // namespace
-}  // namespace gainwise::posix
+}  // namespace gainwise::terminal

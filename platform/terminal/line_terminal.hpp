@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "platform/platform.hpp"
-#include "platform/posix/glyphs.hpp"
+#include "platform/terminal/glyphs.hpp"
 
-namespace gainwise::posix {
+namespace gainwise::terminal {
 
 // What the terminal shows of the screen.
 struct LineShadow {
@@ -45,4 +45,4 @@ void appendLineScreenLeft(std::string& out, const ScreenView& view, LineShadow& 
 // changes show the cursor's row anew.
 void appendLineBreakOff(std::string& out, LineShadow& shown);
 
-}  // namespace gainwise::posix
+}  // namespace gainwise::terminal

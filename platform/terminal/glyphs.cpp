@@ -1,17 +1,11 @@
-#include "platform/posix/glyphs.hpp"
-
-#if __has_include(<langinfo.h>)
-#include <langinfo.h>
-#endif
+#include "platform/terminal/glyphs.hpp"
 
 #include <algorithm>
 #include <cctype>
-#include <clocale>
-#include <cstdlib>
 
 #include "platform/cp437.hpp"
 
-namespace gainwise::posix {
+namespace gainwise::terminal {
 
 namespace {
 
@@ -38,19 +32,6 @@ bool containsNoCase(std::string_view text, std::string_view part) {
     if (same) return true;
   }
   return false;
-}
-
-// The character set of an installed locale, from the C library; the name's own guess where
-// the locale is not installed, as the terminal was still set up for it.
-GlyphSet glyphSetOfInstalledLocale(std::string_view name) {
-  const char* before = std::setlocale(LC_CTYPE, nullptr);
-  const std::string kept = before != nullptr ? before : "C";
-  GlyphSet glyphs = glyphSetOfCodeset(name);
-#if __has_include(<langinfo.h>)
-  if (std::setlocale(LC_CTYPE, "") != nullptr) glyphs = glyphSetOfCodeset(nl_langinfo(CODESET));
-#endif
-  std::setlocale(LC_CTYPE, kept.c_str());
-  return glyphs;
 }
 
 // The ASCII character that stands in for a code: box lines as + - = |, letters without their
@@ -121,15 +102,6 @@ std::optional<GlyphSet> glyphSetOfLocaleName(std::string_view name) noexcept {
   return std::nullopt;
 }
 
-GlyphSet glyphSetOfEnvironment() {
-  // Most names say their character set; asking the C library instead would load the locale's
-  // tables and the converter modules for nothing.
-  const std::string_view name =
-      localeNameInForce({std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG")});
-  if (const std::optional<GlyphSet> named = glyphSetOfLocaleName(name)) return *named;
-  return glyphSetOfInstalledLocale(name);
-}
-
 const GlyphTable& glyphTable(GlyphSet glyphs) {
   // In the order of GlyphSet.
   static const std::array<GlyphTable, 3> tables = {
@@ -137,4 +109,4 @@ const GlyphTable& glyphTable(GlyphSet glyphs) {
   return tables[static_cast<std::size_t>(glyphs)];
 }
 
-}  // namespace gainwise::posix
+}  // namespace gainwise::terminal

@@ -1,4 +1,4 @@
-#include "platform/posix/key_decoder.hpp"
+#include "platform/terminal/key_decoder.hpp"
 
 #include <algorithm>
 #include <array>
@@ -7,9 +7,9 @@
 
 #include "platform/cp437.hpp"
 #include "platform/pc_keys.hpp"
-#include "platform/posix/control_codes.hpp"
+#include "platform/terminal/control_codes.hpp"
 
-namespace gainwise::posix {
+namespace gainwise::terminal {
 
 namespace {
 
@@ -485,4 +485,4 @@ DecodedKey decodeKey(Bytes bytes, Duration quiet, const KeyDecoderOptions& optio
   return decodeUtf8(bytes, quietLongEnough);
 }
 
-}  // namespace gainwise::posix
+}  // namespace gainwise::terminal

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace gainwise::posix {
+namespace gainwise::terminal {
 
 enum class GlyphSet { utf8, cp437, ascii };
 
@@ -28,8 +28,6 @@ std::string_view localeNameInForce(const LocaleVariables& variables) noexcept;
 // The glyph set that a locale's name tells by itself (a UTF-8 or code page 437 character set,
 // or the C locale); nullopt where only the installed locale knows its character set.
 std::optional<GlyphSet> glyphSetOfLocaleName(std::string_view name) noexcept;
-// The glyph set of the user's locale; the program's own locale is left as it was.
-GlyphSet glyphSetOfEnvironment();
 
 // The codes that show as a blank: the space, and code 0.
 constexpr bool isBlank(std::uint8_t code) noexcept {
@@ -54,4 +52,4 @@ inline void appendGlyph(std::string& out, std::uint8_t code, GlyphSet glyphs) {
   appendGlyph(out, code, glyphTable(glyphs));
 }
 
-}  // namespace gainwise::posix
+}  // namespace gainwise::terminal

@@ -1,6 +1,6 @@
-#include "platform/posix/text_output.hpp"
+#include "platform/terminal/text_output.hpp"
 
-namespace gainwise::posix {
+namespace gainwise::terminal {
 
 std::size_t usedLength(std::span<const Cell> row) {
   std::size_t used = row.size();
@@ -23,4 +23,4 @@ void appendTextScreen(std::string& out, std::span<const Cell> cells, int width, 
   }
 }
 
-}  // namespace gainwise::posix
+}  // namespace gainwise::terminal

@@ -39,7 +39,7 @@ TEST(TerminalAsking, KeepsWhatWasTypedWhenTheBoundEndsTheWait) {
   const std::vector<std::string> typed = {"", "\r", "12\r", "\x1b[A"};
   for (const std::string& keys : typed) {
     SilentTerminal terminal(keys);
-    const AnswersRead read = askTerminal(terminal.keys[0], terminal.questions, 20ms);
+    const terminal::AnswersRead read = askTerminal(terminal.keys[0], terminal.questions, 20ms);
     EXPECT_FALSE(read.complete);
     EXPECT_EQ(textOf(read.otherBytes), keys);
   }
@@ -47,7 +47,7 @@ TEST(TerminalAsking, KeepsWhatWasTypedWhenTheBoundEndsTheWait) {
 
 TEST(TerminalAsking, KeepsTheKeysTypedAmongTheAnswers) {
   SilentTerminal terminal("1\x1b[?7;2$y2\x1b[?62;22c3");
-  const AnswersRead read = askTerminal(terminal.keys[0], terminal.questions, 10s);
+  const terminal::AnswersRead read = askTerminal(terminal.keys[0], terminal.questions, 10s);
   EXPECT_TRUE(read.complete);
   EXPECT_EQ(read.found.autowrap, false);
   EXPECT_EQ(textOf(read.otherBytes), "123");
@@ -59,7 +59,7 @@ TEST(TerminalAsking, EndsTheWaitAtOnceForACtrlCOrASignalledBreakOrEnd) {
   constexpr Duration bound = 10s;
   const auto askedBefore = [bound](SilentTerminal& terminal) {
     const Clock::time_point start = Clock::now();
-    const AnswersRead read = askTerminal(terminal.keys[0], terminal.questions, bound);
+    const terminal::AnswersRead read = askTerminal(terminal.keys[0], terminal.questions, bound);
     EXPECT_LT(Clock::now() - start, bound);
     return textOf(read.otherBytes);
   };

@@ -1,15 +1,15 @@
 // The terminal's answers: what is learned from them, the keys typed among them, where an
 // answer may still be arriving, and what is put back from what was learned.
-#include "platform/posix/terminal_answers.hpp"
+#include "platform/terminal/terminal_answers.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/posix/renderer.hpp"
+#include "platform/terminal/renderer.hpp"
 
-namespace gainwise::posix {
+namespace gainwise::terminal {
 namespace {
 
 AnswersRead read(std::string_view bytes, bool finished = false) {
@@ -192,4 +192,4 @@ TEST(TerminalAnswers, StartsCleanWhateverAnEarlierProgramLeft) {
 }
 
 }  // namespace
-}  // namespace gainwise::posix
+}  // namespace gainwise::terminal

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace gainwise::posix {
+namespace gainwise::terminal {
 
 // The mouse tracking modes, any of which an earlier program may have left on.
 inline constexpr std::array<int, 4> mouseTrackingModes = {9, 1000, 1002, 1003};
@@ -66,4 +66,4 @@ void appendKeyModes(std::string& out);
 // The cursor style found, or the one given for a terminal that did not say.
 void appendFoundCursorStyle(std::string& out, const FoundSettings& found, int unknown);
 
-}  // namespace gainwise::posix
+}  // namespace gainwise::terminal

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/keyboard_buffer.hpp"
-#include "platform/posix/key_decoder.hpp"
+#include "platform/terminal/key_decoder.hpp"
 
-namespace gainwise::posix {
+namespace gainwise::terminal {
 
 // Where the keys come from, and so how they reach the keyboard buffer.
 enum class KeySource {
@@ -70,4 +70,4 @@ class KeyStream {
   bool breakArrived_ = false;
 };
 
-}  // namespace gainwise::posix
+}  // namespace gainwise::terminal

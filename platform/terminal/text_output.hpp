@@ -6,9 +6,9 @@
 #include <string>
 
 #include "platform/platform.hpp"
-#include "platform/posix/glyphs.hpp"
+#include "platform/terminal/glyphs.hpp"
 
-namespace gainwise::posix {
+namespace gainwise::terminal {
 
 // The cells of a row up to its last that is not blank.
 std::size_t usedLength(std::span<const Cell> row);
@@ -17,4 +17,4 @@ void appendTextRow(std::string& out, std::span<const Cell> row, GlyphSet glyphs)
 // The rows of a screen down to its last row that is not blank.
 void appendTextScreen(std::string& out, std::span<const Cell> cells, int width, GlyphSet glyphs);
 
-}  // namespace gainwise::posix
+}  // namespace gainwise::terminal

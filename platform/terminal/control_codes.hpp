@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace gainwise::posix {
+namespace gainwise::terminal {
 
 namespace controlByte {
 inline constexpr std::uint8_t ctrlC = 0x03;  // the break, where the terminal does not signal it
@@ -58,4 +58,4 @@ inline void appendNumber(std::string& out, int number) {
   out.push_back(static_cast<char>('0' + number % 10));
 }
 
-}  // namespace gainwise::posix
+}  // namespace gainwise::terminal

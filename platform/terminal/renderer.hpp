@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/platform.hpp"
-#include "platform/posix/glyphs.hpp"
-#include "platform/posix/terminal_answers.hpp"
+#include "platform/terminal/glyphs.hpp"
+#include "platform/terminal/terminal_answers.hpp"
 
-namespace gainwise::posix {
+namespace gainwise::terminal {
 
 struct RenderStyle {
   GlyphSet glyphs = GlyphSet::utf8;
@@ -69,4 +69,4 @@ std::vector<std::string> tooSmallLines(int columns, int rows);
 // Cursor position: ESC [ row ; column H, short forms where they apply.
 void appendCursorPosition(std::string& out, int row, int column);
 
-}  // namespace gainwise::posix
+}  // namespace gainwise::terminal

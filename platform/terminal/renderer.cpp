@@ -1,12 +1,12 @@
-#include "platform/posix/renderer.hpp"
+#include "platform/terminal/renderer.hpp"
 
 #include <algorithm>
 #include <initializer_list>
 #include <string_view>
 
-#include "platform/posix/control_codes.hpp"
+#include "platform/terminal/control_codes.hpp"
 
-namespace gainwise::posix {
+namespace gainwise::terminal {
 
 namespace {
 
@@ -360,4 +360,4 @@ int appendTooSmall(std::string& out, TerminalShadow& shown, int columns, int row
   return static_cast<int>(lines.size());
 }
 
-}  // namespace gainwise::posix
+}  // namespace gainwise::terminal

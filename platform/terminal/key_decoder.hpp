@@ -13,7 +13,7 @@
 
 #include "platform/platform.hpp"
 
-namespace gainwise::posix {
+namespace gainwise::terminal {
 
 // How long a lone Esc may be the start of a sequence. Terminals send a sequence in one write,
 // so a pause this long means the user pressed Esc itself.
@@ -69,4 +69,4 @@ struct RestSkipped {
 // and what follows are keys again, so Ctrl-C always reaches the program.
 RestSkipped skipReportRest(std::span<const std::uint8_t> bytes, ReportRest rest) noexcept;
 
-}  // namespace gainwise::posix
+}  // namespace gainwise::terminal

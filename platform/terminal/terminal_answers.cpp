@@ -1,11 +1,11 @@
-#include "platform/posix/terminal_answers.hpp"
+#include "platform/terminal/terminal_answers.hpp"
 
 #include <algorithm>
 #include <string_view>
 
-#include "platform/posix/control_codes.hpp"
+#include "platform/terminal/control_codes.hpp"
 
-namespace gainwise::posix {
+namespace gainwise::terminal {
 
 namespace {
 
@@ -216,4 +216,4 @@ void appendFoundCursorStyle(std::string& out, const FoundSettings& found, int un
   out += sequence::cursorStyleEnd;
 }
 
-}  // namespace gainwise::posix
+}  // namespace gainwise::terminal
