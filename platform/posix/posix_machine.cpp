@@ -14,6 +14,7 @@
 #include "platform/posix/terminal_kind.hpp"
 #include "platform/terminal/control_codes.hpp"
 #include "platform/terminal/text_output.hpp"
+#include "platform/waits_report.hpp"
 
 namespace gainwise::posix {
 
@@ -364,7 +365,10 @@ KeyOrBreak PosixMachine::nextKey() {
       }
     }
     const bool watchInput = inputWatched();
-    waitForEvent(watchInput ? keys_.timeToComplete() : std::nullopt, watchInput);
+    const std::optional<Duration> timeout = watchInput ? keys_.timeToComplete() : std::nullopt;
+    // A key begun and not yet complete is not a wait for the next one.
+    if (!timeout) reportWaitingForKey();
+    waitForEvent(timeout, watchInput);
   }
 }
 
@@ -418,11 +422,12 @@ void PosixMachine::startToneAfter(std::optional<Instant>& soundingUntil, int her
   soundingUntil = unheardTime_ + length;
 }
 
-// The status is the caller's to return; the machine needs only that the run has ended.
-void PosixMachine::finish(int /*status*/) {
+// The status is the caller's to return; the machine needs only that the run has ended, and a
+// test its word on how.
+void PosixMachine::finish(int status) {
   run_ = RunState::ended;
-  if (setup_.outputIsTerminal || !kept_) return;
-  sendScreenLeft(kept_->view);
+  if (!setup_.outputIsTerminal && kept_) sendScreenLeft(kept_->view);
+  reportEnded(status);
 }
 
 }  // namespace gainwise::posix

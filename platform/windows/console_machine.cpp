@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/waits_report.hpp"
 #include "platform/windows/console_keys.hpp"
 
 namespace gainwise::windows {
@@ -106,8 +107,17 @@ KeyOrBreak ConsoleMachine::nextKey() {
     if (!display_.tooSmall() || breakLatched) {
       if (const std::optional<KeyOrBreak> taken = keyboard_.take()) return *taken;
     }
-    console_.waitForInput(display_.tooSmall() ? tooSmallLookMilliseconds : INFINITE);
+    if (display_.tooSmall()) {
+      console_.waitForInput(tooSmallLookMilliseconds);
+    } else {
+      reportWaitingForKey();
+      console_.waitForInput(INFINITE);
+    }
   }
+}
+
+void ConsoleMachine::finish(int status) {
+  reportEnded(status);
 }
 
 Instant ConsoleMachine::now() {

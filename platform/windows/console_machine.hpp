@@ -33,7 +33,7 @@ class ConsoleMachine final : public Platform {
   [[nodiscard]] bool sleepUntil(Instant when) override;
   void startTone(int hertz, Duration length) override;
   void stopTone() override;
-  void finish(int) override {}  // the last screen stays as it is
+  void finish(int status) override;  // the last screen stays as it is
 
   // A control event (from the handler's thread): the break for Ctrl+C and Ctrl+Break; the
   // console put back before the process goes for a closed window, a log-off, a shut-down.
