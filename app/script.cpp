@@ -6,6 +6,7 @@
 #include <string>
 
 #include "input/line_entry.hpp"
+#include "platform/echoed_text.hpp"
 #include "platform/line_source.hpp"
 
 namespace gainwise::app {
@@ -19,32 +20,6 @@ void write(std::FILE* stream, std::string_view text) {
 void printDecibels(std::FILE* out, Single decibels) {
   write(out, scriptNumber(decibels).view());
   write(out, "\n");
-}
-
-// The bytes of a refused text that a report shows; "..." after them where there are more.
-constexpr std::size_t echoedBytes = 40;
-
-// A refused text as a report shows it: printable ASCII as it is, a backslash doubled, and every
-// other byte as \xHH, so that no control sequence in the input reaches the terminal; cut to
-// a readable length, so that a huge line does not become a huge report.
-std::string echoed(std::string_view text) {
-  constexpr std::string_view hexDigits = "0123456789ABCDEF";
-  std::string shown = "'";
-  for (const char character : text.substr(0, echoedBytes)) {
-    const auto byte = static_cast<unsigned char>(character);
-    if (byte == '\\') {
-      shown += "\\\\";
-    } else if (byte >= 0x20 && byte < 0x7F) {
-      shown += character;
-    } else {
-      shown += "\\x";
-      shown += hexDigits[byte >> 4];
-      shown += hexDigits[byte & 0xF];
-    }
-  }
-  shown += "'";
-  if (text.size() > echoedBytes) shown += "...";
-  return shown;
 }
 
 // "gainwise: [line N: ]what: 'text'": the refused text as echoed() shows it.

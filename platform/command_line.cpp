@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/echoed_text.hpp"
 #include "platform/exit_status.hpp"
 
 #ifndef GAINWISE_VERSION
@@ -51,8 +52,9 @@ std::optional<int> handleOptions(int argc, char** argv,
   // The first argument that is not an option, or the second of two options.
   std::string_view wrong = argv[argc > 2 ? 2 : 1];
   if (!isOption(argument)) wrong = argument;
-  std::fprintf(stderr, "gainwise: unexpected argument '%.*s'\n", static_cast<int>(wrong.size()),
-               wrong.data());
+  print(stderr, "gainwise: unexpected argument ");
+  print(stderr, echoed(wrong));
+  print(stderr, "\n");
   print(stderr, usage);
   return refusedStatus;
 }

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The built program under hostile conditions, each made here: arguments that carry control
+# sequences, a limit on the size of files, on descriptors or on the stack, a terminal that
+# does not answer or does not read, a stdin that cannot be read.
+#   hostile_test.sh <gainwise> <case> <directory of this script>
+set -euo pipefail
+program=$1
+case=$2
+here=$3
+source "$here/test_environment.sh"
+fail() {
+  echo "FAIL ($case): $*" >&2
+  exit 1
+}
+TMPDIR=$(mktemp -d)
+trap 'rm -rf "$TMPDIR"' EXIT
+session=$'\n\n1\n10\n1\n\n4\n\n'
+
+case $case in
+  echoed-arguments)
+    # An argument refused is shown as the script form shows a refused value: no byte of it
+    # reaches the terminal as a control, and a huge one is cut. Each row: the arguments (as
+    # bash's $'...' words) and the first line of stderr.
+    x40=$(printf 'x%.0s' $(seq 40))
+    while IFS='|' read -r arguments err; do
+      status=0
+      eval "\"\$program\" $arguments" </dev/null >"$TMPDIR/out" 2>"$TMPDIR/err" || status=$?
+      [ "$status" = 2 ] || fail "$arguments: exit status $status"
+      [ "$(head -n 1 "$TMPDIR/err")" = "$err" ] || fail "$arguments: $(head -n 1 "$TMPDIR/err" | cat -v)"
+      ! LC_ALL=C grep -q $'[\x01-\x09\x0b-\x1f\x7f-\xff]' "$TMPDIR/err" || fail "$arguments: a control reached stderr"
+    done <<TABLE
+\$'\\e]0;pwned\\a\\e[31m'|gainwise: unexpected argument '\\x1B]0;pwned\\x07\\x1B[31m'
+-h \$'\\e[31m'|gainwise: unexpected argument '\\x1B[31m'
+--version \$'\\e'|gainwise: unexpected argument '\\x1B'
+\$'caf\\xc3\\xa9\\\\'|gainwise: unexpected argument 'caf\\xC3\\xA9\\\\'
+\$(printf 'x%.0s' \$(seq 100000))|gainwise: unexpected argument '$x40'...
+TABLE
+    ;;
+  file-size-limit)
+    # Past the limit on the size of a file a write fails (EFBIG) as a write to a full disk
+    # does: status 1, quietly, in every form; the process is never killed by SIGXFSZ. Each
+    # row: the arguments and the input.
+    printf '2,1\n%.0s' $(seq 100000) >"$TMPDIR/pairs"
+    printf '\n\n%.0s' $(seq 100) >"$TMPDIR/keys"
+    printf '1\n10\n1\n\n%.0s' $(seq 1000) >>"$TMPDIR/keys"
+    while IFS='|' read -r arguments input; do
+      status=0
+      # shellcheck disable=SC2086
+      (ulimit -f 1 && exec timeout 60 "$program" $arguments) <"$input" >"$TMPDIR/out" \
+        2>"$TMPDIR/err" || status=$?
+      [ "$status" = 1 ] || fail "'$arguments': exit status $status past the file size limit"
+      [ ! -s "$TMPDIR/err" ] || fail "'$arguments': not quiet: $(cat "$TMPDIR/err")"
+      [ "$(stat -c %s "$TMPDIR/out")" -le 1024 ] || fail "'$arguments': wrote past the limit"
+    done <<TABLE
+power|$TMPDIR/pairs
+|$TMPDIR/keys
+--help|/dev/null
+TABLE
+    ;;
+  *)
+    fail "no such case"
+    ;;
+esac
+echo "ok: $case"
