@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
 #if defined(_WIN32)
   machine::useBinaryStandardStreams();
 #else
-  posix::failWritesToClosedPipes();
+  posix::failWritesInsteadOfSignals();
 #endif
   if (const auto scripted = app::runScriptCommand(argc, argv, stdin, stdout, stderr)) {
     return *scripted;

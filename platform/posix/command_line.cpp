@@ -27,7 +27,7 @@ constexpr std::string_view breakingOff =
     "characters; 3 for a run-time error (Division by zero, Illegal function call, Overflow)\n"
     "or the break (Ctrl-C, SIGINT, the end of the keys on stdin); 70 for a fault of the\n"
     "program itself, said on stderr. SIGTERM, SIGHUP and any other signal that ends a\n"
-    "process end it by that signal.\n"
+    "process end it by that signal, but SIGXFSZ: a file too large is a failed write.\n"
     "\n";
 
 constexpr std::string_view environment =

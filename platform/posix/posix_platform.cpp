@@ -58,8 +58,9 @@ Outcome runOnPosixMachine(int (*session)(Platform& machine)) {
 
 }  // namespace
 
-void failWritesToClosedPipes() {
+void failWritesInsteadOfSignals() {
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 int runProcess(int (*session)(Platform& machine)) {

@@ -8,9 +8,10 @@
 
 namespace gainwise::posix {
 
-// A write to a pipe whose reader has gone fails as any failed write does, in every form of the
-// program (the status of a lost output, 1), instead of killing the process.
-void failWritesToClosedPipes();
+// A write to a pipe whose reader has gone, or past the limit on the size of a file, fails as
+// any failed write does, in every form of the program (the status of a lost output, 1),
+// instead of killing the process.
+void failWritesInsteadOfSignals();
 
 // --help, --version and wrong arguments: the exit status to leave with at once, after printing
 // what they print. No arguments: nullopt, run the program.

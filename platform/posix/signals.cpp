@@ -15,9 +15,10 @@ namespace {
 constexpr std::array<int, 8> watchedSignals = {SIGINT,  SIGTERM, SIGHUP,  SIGTSTP,
                                                SIGTTIN, SIGTTOU, SIGCONT, SIGWINCH};
 // Every other signal whose default action ends the process: the terminal goes back first.
-constexpr std::array<int, 15> fatalSignals = {SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,    SIGILL,
-                                              SIGTRAP, SIGSYS,  SIGQUIT, SIGUSR1,   SIGUSR2,
-                                              SIGALRM, SIGPROF, SIGXCPU, SIGVTALRM, SIGXFSZ};
+// (SIGXFSZ is ignored from the start, so that a write past the limit fails as a write.)
+constexpr std::array<int, 14> fatalSignals = {SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,   SIGILL,
+                                              SIGTRAP, SIGSYS,  SIGQUIT, SIGUSR1,  SIGUSR2,
+                                              SIGALRM, SIGPROF, SIGXCPU, SIGVTALRM};
 // The same for the signals only some systems have, and the real-time ones.
 constexpr std::array<int, 3> fatalSignalsOfThisSystem = {
 #if defined(SIGPWR)

@@ -17,12 +17,12 @@ namespace gainwise::posix {
 namespace {
 
 // Signals that do not kill by default, that cannot be caught, or that the session handles in
-// its own calls (the break, the end, the suspend), and SIGPIPE, which the session ignores for
-// an error of write.
+// its own calls (the break, the end, the suspend), and SIGPIPE and SIGXFSZ, which the program
+// ignores for an error of write.
 bool killsWithRescue(int signal) {
-  constexpr std::array<int, 14> others = {SIGKILL, SIGSTOP, SIGCHLD, SIGCONT,  SIGTSTP,
+  constexpr std::array<int, 15> others = {SIGKILL, SIGSTOP, SIGCHLD, SIGCONT,  SIGTSTP,
                                           SIGTTIN, SIGTTOU, SIGURG,  SIGWINCH, SIGINT,
-                                          SIGTERM, SIGHUP,  SIGPIPE, 0};
+                                          SIGTERM, SIGHUP,  SIGPIPE, SIGXFSZ,  0};
   if (std::find(others.begin(), others.end(), signal) != others.end()) return false;
   // Between the classic signals and SIGRTMIN: the C library's own, refused to programs.
   return signal < 32 || signal >= SIGRTMIN;
