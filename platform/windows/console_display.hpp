@@ -4,6 +4,7 @@
 // cursor's place, visibility and shape; and, in a window smaller than the screen, one line
 // asking for more room.
 
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,7 @@ class ConsoleDisplay {
 
   // Reads the window's size; true when it changed whether the screen fits.
   bool checkWindow();
+  // Safe from any thread: the control handler asks it as it hands the console back.
   bool tooSmall() const { return tooSmall_; }
   // Shows the view where it fits, the line asking for room where it does not.
   void show(const ScreenView& view);
@@ -36,7 +38,7 @@ class ConsoleDisplay {
 
   ConsoleApi& console_;
   ConsoleWindow window_;
-  bool tooSmall_ = false;
+  std::atomic<bool> tooSmall_ = false;
   bool tooSmallShown_ = false;
   std::vector<Cell> shown_;  // the cells as written, empty when unknown
   std::optional<COORD> cursorSpot_;

@@ -3,8 +3,10 @@
 // window too small for the screen, and the console put back.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <numeric>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/cp437.hpp"
@@ -202,6 +204,29 @@ TEST(ConsoleMachine, TheConsoleIsPutBackOnceAsFoundAtEveryWayOut) {
     EXPECT_EQ(back.cursor.bVisible, console.found.cursor.bVisible);
     EXPECT_EQ(back.attributes, console.found.attributes);
   }
+}
+
+TEST(ConsoleMachine, AWindowClosedWhileItIsResizedPutsTheConsoleBackOnce) {
+  // The control handler's thread hands the console back while the program's thread reads the
+  // window's new sizes: under ThreadSanitizer, a state they share unguarded is reported.
+  FakeConsole console;
+  ConsoleMachine machine(console);
+  Screen screen;
+  machine.showScreen(screen.view());
+  std::atomic<int> resizes = 0;
+  std::thread handler([&] {
+    while (resizes < 50) std::this_thread::yield();
+    EXPECT_FALSE(machine.controlEvent(CTRL_CLOSE_EVENT));
+  });
+  while (console.restoredCount() == 0) {
+    const bool small = resizes % 2 == 0;
+    console.setWindow({0, 0, small ? 60 : 80, small ? 20 : 25});
+    console.queue(resized(small ? 60 : 80, small ? 20 : 25));
+    machine.showScreen(screen.view());
+    ++resizes;
+  }
+  handler.join();
+  EXPECT_EQ(console.restoredCount(), 1u);
 }
 
 DWORD millisecondsOf(const std::vector<testing::BeepCall>& beeps, DWORD hertz) {

@@ -42,7 +42,20 @@ class FakeConsole final : public ConsoleApi {
   int wakes = 0;
   bool beepsTakeTheirTime = false;  // each beep returns after its length, as Beep does
 
-  void queue(const INPUT_RECORD& record) { input_.push_back(record); }
+  // Safe from any thread: the calls the control handler's thread may make while the program's
+  // goes on, and a test's window that changes meanwhile, hold the console's lock.
+  void queue(const INPUT_RECORD& record) {
+    std::lock_guard lock(mutex_);
+    input_.push_back(record);
+  }
+  void setWindow(ConsoleWindow window) {
+    std::lock_guard lock(mutex_);
+    shownWindow = window;
+  }
+  std::size_t restoredCount() {
+    std::lock_guard lock(mutex_);
+    return restored.size();
+  }
   void clearRecords() {
     written.clear();
     cursorSpots.clear();
@@ -54,22 +67,43 @@ class FakeConsole final : public ConsoleApi {
   }
 
   ConsoleSettings settings() override { return found; }
-  void restore(const ConsoleSettings& settings) override { restored.push_back(settings); }
-  void setInputMode(DWORD mode) override { inputModes.push_back(mode); }
-  ConsoleWindow window() override { return shownWindow; }
+  void restore(const ConsoleSettings& settings) override {
+    std::lock_guard lock(mutex_);
+    restored.push_back(settings);
+  }
+  void setInputMode(DWORD mode) override {
+    std::lock_guard lock(mutex_);
+    inputModes.push_back(mode);
+  }
+  ConsoleWindow window() override {
+    std::lock_guard lock(mutex_);
+    return shownWindow;
+  }
   void writeCells(std::span<const CHAR_INFO> cells, SMALL_RECT region) override {
+    std::lock_guard lock(mutex_);
     written.push_back({region, {cells.begin(), cells.end()}});
   }
-  void setCursorPosition(COORD spot) override { cursorSpots.push_back(spot); }
-  void setCursorInfo(const CONSOLE_CURSOR_INFO& info) override { cursorInfos.push_back(info); }
+  void setCursorPosition(COORD spot) override {
+    std::lock_guard lock(mutex_);
+    cursorSpots.push_back(spot);
+  }
+  void setCursorInfo(const CONSOLE_CURSOR_INFO& info) override {
+    std::lock_guard lock(mutex_);
+    cursorInfos.push_back(info);
+  }
   WaitEnd waitForInput(DWORD milliseconds) override {
+    std::lock_guard lock(mutex_);
     if (!input_.empty()) return WaitEnd::input;
     // Nothing will ever come: the machine would wait for ever.
     if (milliseconds == INFINITE) throw std::logic_error("waits for input that never comes");
     return WaitEnd::timeout;
   }
-  void wake() override { ++wakes; }
+  void wake() override {
+    std::lock_guard lock(mutex_);
+    ++wakes;
+  }
   std::size_t readInput(std::span<INPUT_RECORD> records) override {
+    std::lock_guard lock(mutex_);
     std::size_t count = 0;
     while (count < records.size() && !input_.empty()) {
       records[count++] = input_.front();
@@ -87,6 +121,7 @@ class FakeConsole final : public ConsoleApi {
 
  private:
   std::deque<INPUT_RECORD> input_;
+  std::mutex mutex_;
   std::mutex beepMutex_;
 };
 
