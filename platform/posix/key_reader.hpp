@@ -34,6 +34,7 @@ class KeyReader {
   // How long to wait for the rest of a key begun, or nullopt when nothing is begun.
   std::optional<Duration> timeToComplete() const;
   int fd() const { return fd_; }
+  void takeEscapeWithNextKey() { stream_.takeEscapeWithNextKey(); }
   // Bytes someone else read from the terminal first (keys typed while it was asked about its
   // settings): decoded before anything read later.
   void takeEarlyBytes(std::span<const std::uint8_t> bytes) {

@@ -25,7 +25,7 @@ terminal::KeyDecoderOptions keyOptionsOf(const MachineSetup& setup) {
   options.encoding = setup.style.glyphs == terminal::GlyphSet::cp437 ? terminal::KeyEncoding::cp437
                                                                      : terminal::KeyEncoding::utf8;
   options.lineFeedIsEnter = !setup.inputIsTerminal;
-  options.escapeComesWithNextKey = setup.inputIsTerminal && setup.escapeComesWithNextKey;
+  options.escapeComesWithNextKey = setup.inputIsTerminal && setup.insideMultiplexer;
   return options;
 }
 
@@ -45,7 +45,7 @@ int pollMilliseconds(std::optional<Duration> timeout) {
 MachineSetup setupOfThisProcess() {
   MachineSetup setup;
   setup.inputIsTerminal = isatty(setup.inputFd) == 1;
-  setup.escapeComesWithNextKey =
+  setup.insideMultiplexer =
       isInsideMultiplexer(std::getenv("TERM"), std::getenv("TMUX"), std::getenv("STY"));
   setup.style.glyphs = glyphSetOfEnvironment();
   // Output to a pipe or a file is the transcript whatever TERM says: the database is not read.
@@ -60,6 +60,7 @@ MachineSetup setupOfThisProcess() {
   setup.style.cursorStyleUnknown = traits.cursorStyleUnknown;
   setup.style.erases = traits.erases;
   setup.style.repeats = traits.repeats;
+  if (setup.insideMultiplexer) terminal::adaptToMultiplexer(setup.style);
   setup.style.linuxConsoleCursor = isLinuxConsole(setup.outputFd);
   // The Linux console would print the questions; it has nothing to say anyway.
   setup.asksTerminal = setup.outputIsTerminal && !setup.style.linuxConsoleCursor;
@@ -129,11 +130,19 @@ void PosixMachine::learnSettings() {
   if (!raw_ || !isSameTerminal(setup_.inputFd, setup_.outputFd)) {
     aside_.emplace(setup_.outputFd);
     found_ = aside_->found();
-    return;
+  } else {
+    const terminal::AnswersRead answers = askTerminal(setup_.inputFd, setup_.outputFd);
+    found_ = answers.found;
+    keys_.takeEarlyBytes(answers.otherBytes);
   }
-  const terminal::AnswersRead answers = askTerminal(setup_.inputFd, setup_.outputFd);
-  found_ = answers.found;
-  keys_.takeEarlyBytes(answers.otherBytes);
+  // A multiplexer that no variable named (a TERM of another terminal, a shell without TMUX or
+  // STY): known by its answer, before anything is drawn. The keys read with the answers were
+  // typed before the program could draw; those read later go by the multiplexer's Esc rule.
+  if (found_.multiplexer && !setup_.insideMultiplexer) {
+    setup_.insideMultiplexer = true;
+    terminal::adaptToMultiplexer(setup_.style);
+    if (setup_.inputIsTerminal) keys_.takeEscapeWithNextKey();
+  }
 }
 
 void PosixMachine::handTerminalBack() {

@@ -29,10 +29,12 @@ struct MachineSetup {
   int inputFd = 0;
   int outputFd = 1;
   bool inputIsTerminal = false;
-  bool outputIsTerminal = false;        // and the program draws on it
-  bool outputPrintsLines = false;       // a terminal that cannot place its cursor: lines
-  bool asksTerminal = false;            // the terminal can be asked its settings
-  bool escapeComesWithNextKey = false;  // a multiplexer sends a held Esc with the next key
+  bool outputIsTerminal = false;   // and the program draws on it
+  bool outputPrintsLines = false;  // a terminal that cannot place its cursor: lines
+  bool asksTerminal = false;       // the terminal can be asked its settings
+  // Inside a multiplexer, as TERM, TMUX or STY say (or, later, the terminal's answer): it sends
+  // a held Esc with the next key, and takes fewer codes than the terminal TERM may name.
+  bool insideMultiplexer = false;
   terminal::RenderStyle style;
 };
 

@@ -398,9 +398,12 @@ DecodedKey decodeString(Bytes bytes, bool quietLongEnough) noexcept {
 
 // Where Esc comes with the next key: whether the bytes after the Esc are a key of their own
 // rather than the rest of a sequence. A letter that may open one is a key when nothing follows.
+// A second Esc begins the next key (an editing key's sequence, or Esc again): the multiplexer
+// sends a held Esc before it as it sends Alt with a key, and Alt with an editing key is typed
+// far less often than Esc and then that key.
 bool escapeAloneBefore(Bytes bytes, bool quietLongEnough) noexcept {
   const std::uint8_t next = bytes[1];
-  if (next == esc) return false;  // Esc twice, or rxvt's Meta form
+  if (next == esc) return true;
   if (next == '[' || next == 'O' || opensString(next)) return bytes.size() == 2 && quietLongEnough;
   return true;
 }

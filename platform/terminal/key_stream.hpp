@@ -30,6 +30,8 @@ class KeyStream {
       : options_(options), source_(source) {}
 
   void add(std::span<const std::uint8_t> bytes);
+  // A multiplexer found after the start: from now on it holds an Esc for the next key.
+  void takeEscapeWithNextKey() { options_.escapeComesWithNextKey = true; }
   // Decodes every key that is complete after this much quiet since the last byte came
   // (inputEnded: no byte will come any more).
   void decode(Duration quiet);

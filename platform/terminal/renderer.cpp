@@ -228,6 +228,12 @@ void forgetShadow(TerminalShadow& shown) noexcept {
 
 }  // namespace
 
+void adaptToMultiplexer(RenderStyle& style) noexcept {
+  style.erases = false;
+  style.repeats = false;
+  style.cursorShapes = true;
+}
+
 void appendCursorPosition(std::string& out, int row, int column) {
   out += sequence::csi;
   if (row != 1 || column != 1) appendNumber(out, row);
@@ -350,10 +356,13 @@ int appendTooSmall(std::string& out, TerminalShadow& shown, int columns, int row
   out += sequence::plainColours;
   for (int row = 1; row <= std::max(rows, 1); ++row) {
     appendCursorPosition(out, row, 1);
-    if (static_cast<std::size_t>(row) <= lines.size()) {
-      out += lines[static_cast<std::size_t>(row - 1)];
-    }
-    out += sequence::eraseLineRest;
+    const std::string_view line = static_cast<std::size_t>(row) <= lines.size()
+                                      ? lines[static_cast<std::size_t>(row - 1)]
+                                      : std::string_view{};
+    out += line;
+    // A line as wide as the window leaves the cursor on its last character (autowrap is off):
+    // an erase there would take that character, and there is nothing after it to erase.
+    if (line.size() < static_cast<std::size_t>(columns)) out += sequence::eraseLineRest;
   }
   forgetShadow(shown);
   shown.cursorVisible = 0;

@@ -26,6 +26,11 @@ struct RenderStyle {
   bool repeats = false;
 };
 
+// Inside a multiplexer (screen, tmux), whatever TERM says: every cell written, as one drops the
+// repeat code (after a non-ASCII character, or always) and erased cells may not take the
+// current colours; the cursor shapes, which both pass on to the terminal around them.
+void adaptToMultiplexer(RenderStyle& style) noexcept;
+
 // What the terminal shows, as far as the program knows. Anything unknown is drawn anew.
 struct TerminalShadow {
   struct ShownCell {

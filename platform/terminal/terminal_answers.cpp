@@ -20,6 +20,10 @@ constexpr int cursorKeysMode = 1;
 constexpr int keypadMode = 66;  // asked as a mode, set as ESC = and ESC >
 constexpr int originModeNumber = 6;
 constexpr int insertModeNumber = 4;  // an ANSI mode, asked without the ?
+constexpr int bracketedPasteMode = 2004;
+// The first number of the secondary device attributes of the multiplexers: 'S' and 'T'.
+constexpr std::array<int, 2> multiplexerIdentities = {83, 84};
+constexpr std::string_view secondaryAttributesRequest = "\x1b[>c";
 
 void appendDecModeQuestion(std::string& out, int mode) {
   out += sequence::decPrivate;
@@ -33,7 +37,16 @@ void appendDecMode(std::string& out, int mode, bool on) {
   out.push_back(on ? 'h' : 'l');
 }
 
-enum class Kind { none, prefix, deviceAttributes, decMode, ansiMode, cursorStyle, otherStatus };
+enum class Kind {
+  none,
+  prefix,
+  deviceAttributes,
+  secondaryAttributes,
+  decMode,
+  ansiMode,
+  cursorStyle,
+  otherStatus
+};
 
 struct Answer {
   Kind kind = Kind::none;
@@ -61,17 +74,22 @@ bool isParameterByte(std::uint8_t byte) {
   return (byte >= '0' && byte <= '9') || byte == ';';
 }
 
-// ESC [ ? Ps ; ... c, ESC [ ? Pd ; Ps $ y or ESC [ Pd ; Ps $ y, from just after ESC [.
+// ESC [ ? Ps ; ... c, ESC [ > Pp ; ... c, ESC [ ? Pd ; Ps $ y or ESC [ Pd ; Ps $ y.
 Answer controlSequenceAt(Bytes bytes) {
   std::size_t at = 2;
   const bool dec = at < bytes.size() && bytes[at] == '?';
-  if (dec) ++at;
+  const bool secondary = at < bytes.size() && bytes[at] == '>';
+  if (dec || secondary) ++at;
   const std::size_t first = at;
   while (at < bytes.size() && isParameterByte(bytes[at])) ++at;
   if (at == bytes.size()) return {Kind::prefix};
   std::vector<int> numbers;
   numbersOf(bytes.subspan(first, at - first), numbers);
   if (dec && bytes[at] == 'c') return {Kind::deviceAttributes, at + 1};
+  if (secondary) {
+    if (bytes[at] != 'c') return {};
+    return {Kind::secondaryAttributes, at + 1, numbers[0]};
+  }
   if (bytes[at] != '$' || numbers.size() != 2) return {};
   if (++at == bytes.size()) return {Kind::prefix};
   if (bytes[at] != 'y') return {};
@@ -119,6 +137,10 @@ std::optional<bool> modeState(int value) {
 
 void learn(FoundSettings& found, const Answer& answer) {
   if (answer.kind == Kind::cursorStyle) found.cursorStyle = answer.number;
+  if (answer.kind == Kind::secondaryAttributes) {
+    found.multiplexer = std::find(multiplexerIdentities.begin(), multiplexerIdentities.end(),
+                                  answer.number) != multiplexerIdentities.end();
+  }
   if (answer.kind == Kind::ansiMode && answer.number == insertModeNumber) {
     found.insertMode = modeState(answer.value);
   }
@@ -127,6 +149,7 @@ void learn(FoundSettings& found, const Answer& answer) {
   if (answer.number == cursorKeysMode) found.cursorKeys = modeState(answer.value);
   if (answer.number == keypadMode) found.keypad = modeState(answer.value);
   if (answer.number == originModeNumber) found.originMode = modeState(answer.value);
+  if (answer.number == bracketedPasteMode) found.bracketedPaste = modeState(answer.value);
   const auto* mouse =
       std::find(mouseTrackingModes.begin(), mouseTrackingModes.end(), answer.number);
   if (mouse != mouseTrackingModes.end()) {
@@ -147,6 +170,8 @@ std::string questionsToAsk() {
   appendNumber(out, insertModeNumber);
   out += "$p";
   for (const int mode : mouseTrackingModes) appendDecModeQuestion(out, mode);
+  appendDecModeQuestion(out, bracketedPasteMode);
+  out += secondaryAttributesRequest;
   out += sequence::deviceAttributesRequest;
   return out;
 }
@@ -189,6 +214,7 @@ void appendFoundModes(std::string& out, const FoundSettings& found, CursorSpot s
   appendDecMode(out, autowrapMode, found.autowrap.value_or(true));
   appendDecMode(out, cursorKeysMode, found.cursorKeys.value_or(false));
   out += found.keypad.value_or(false) ? sequence::keypadApplication : sequence::keypadNumeric;
+  appendDecMode(out, bracketedPasteMode, found.bracketedPaste.value_or(false));
   if (found.insertMode.value_or(false)) out += sequence::insertModeOn;
   for (std::size_t i = 0; i < mouseTrackingModes.size(); ++i) {
     if (found.mouseTracking[i].value_or(false)) appendDecMode(out, mouseTrackingModes[i], true);
@@ -208,6 +234,7 @@ void appendFoundModes(std::string& out, const FoundSettings& found, CursorSpot s
 void appendKeyModes(std::string& out) {
   appendDecMode(out, cursorKeysMode, true);
   out += sequence::keypadNumeric;
+  appendDecMode(out, bracketedPasteMode, true);
 }
 
 void appendFoundCursorStyle(std::string& out, const FoundSettings& found, int unknown) {

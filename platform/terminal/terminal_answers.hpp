@@ -27,10 +27,15 @@ struct FoundSettings {
   std::optional<bool> insertMode;
   std::optional<bool> originMode;
   std::array<std::optional<bool>, mouseTrackingModes.size()> mouseTracking{};
+  std::optional<bool> bracketedPaste;  // pastes marked with CSI 200 ~ and CSI 201 ~
+  // The terminal is a multiplexer, as its secondary device attributes say: it takes fewer codes
+  // than the terminal its TERM may name.
+  bool multiplexer = false;
   friend bool operator==(const FoundSettings&, const FoundSettings&) = default;
 };
 
-// The questions about every setting above, the device-attributes request last.
+// The questions about every setting above, and which terminal it is (its secondary device
+// attributes), the device-attributes request last.
 std::string questionsToAsk();
 
 struct AnswersRead {
@@ -58,10 +63,11 @@ void appendDrawingModes(std::string& out);
 // cursor style is the caller's (it depends on the terminal). Setting origin mode moves the
 // cursor home, so the cursor goes back to spot after it.
 void appendFoundModes(std::string& out, const FoundSettings& found, CursorSpot spot);
-// The key modes of the run: the cursor keys in application mode, as terminfo lists them, and
-// the keypad in numeric mode. In application mode some terminals send for the keypad's editing
-// keys (NumLock off) the codes others send for its digits (NumLock on); in numeric mode the
-// digits are digits and the editing keys send the codes of the main editing keys everywhere.
+// The key modes of the run: the cursor keys in application mode, as terminfo lists them, the
+// keypad in numeric mode, and pastes marked, so that a paste is fed whole. In application mode some
+// terminals send for the keypad's editing keys (NumLock off) the codes others send for its digits
+// (NumLock on); in numeric mode the digits are digits and the editing keys send the codes of the
+// main editing keys everywhere.
 void appendKeyModes(std::string& out);
 // The cursor style found, or the one given for a terminal that did not say.
 void appendFoundCursorStyle(std::string& out, const FoundSettings& found, int unknown);

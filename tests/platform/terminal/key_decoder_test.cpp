@@ -382,11 +382,40 @@ TEST(KeyDecoder, TakesEscAndTheKeyWithItForTwoKeysWhereAMultiplexerHoldsTheEsc) 
       {"\x1b[", 0ms, 0, {}},  // a sequence may follow
       {"\x1b[A", 0ms, 3, {0, scan::up}},
       {"\x1bOD", 0ms, 3, {0, scan::left}},
-      {"\x1b\x1b[A", 0ms, 4, unknownKey},  // rxvt's Alt-Up
+      {"\x1b\x1b", 0ms, 1, escapeKey},  // Esc twice
       {"\x1b", escapeTimeout, 1, escapeKey},
   };
   expectDecodedAfterQuiet(rows, multiplexer);
   EXPECT_EQ(decodeKey(bytesOf("\x1bx"), 0ms, {}).key, onKey(0, 'x'));
+}
+
+// Esc and then an editing key, held by the multiplexer and sent in one write: Esc, then that
+// key, for the key's sequence in every form the multiplexers send it. Elsewhere the same bytes
+// are Alt with the key (rxvt's form), which only beeps.
+TEST(KeyDecoder, TakesEscBeforeAnEditingKeyForTwoKeysWhereAMultiplexerHoldsTheEsc) {
+  KeyDecoderOptions multiplexer;
+  multiplexer.escapeComesWithNextKey = true;
+  const std::vector<std::pair<std::string, KeyPress>> rows = {
+      {"\x1b[D", {0, scan::left}},  {"\x1bOD", {0, scan::left}},
+      {"\x1b[C", {0, scan::right}}, {"\x1bOC", {0, scan::right}},
+      {"\x1b[3~", {0, scan::del}},  {"\x1b[2~", {0, scan::insert}},
+      {"\x1b[4~", {0, scan::end}},  {"\x1b[F", {0, scan::end}},
+      {"\x1bOF", {0, scan::end}},   {"\x1b[1;5F", {0, scan::ctrlEnd}},
+      {"\x1b[8~", {0, scan::end}},  {"\x1b[8^", {0, scan::ctrlEnd}},
+      {"\x1b[1~", {0, scan::home}}, {"\x1b[A", {0, scan::up}},
+  };
+  for (const auto& [sequence, key] : rows) {
+    const std::string joined = "\x1b" + sequence;
+    const DecodedKey first = decodeKey(bytesOf(joined), 0ms, multiplexer);
+    EXPECT_EQ(first.used, 1u) << sequence.substr(1);
+    EXPECT_EQ(first.key, escapeKey) << sequence.substr(1);
+    const DecodedKey second = decodeKey(bytesOf(sequence), 0ms, multiplexer);
+    EXPECT_EQ(second.used, sequence.size()) << sequence.substr(1);
+    EXPECT_EQ(second.key, key) << sequence.substr(1);
+    const DecodedKey alt = decodeKey(bytesOf(joined), 0ms, {});
+    EXPECT_EQ(alt.used, joined.size()) << sequence.substr(1);
+    EXPECT_EQ(alt.key, unknownKey) << sequence.substr(1);
+  }
 }
 
 TEST(KeyDecoder, BreaksAReportOffAtAControlByteSoThatTheByteIsAKeyAgain) {

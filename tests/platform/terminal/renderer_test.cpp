@@ -242,5 +242,49 @@ TEST(Renderer, FitsTheRequestForALargerWindowToTheWindow) {
             "\x1b[2H(it is 55 x 3).\x1b[K\x1b[3H\x1b[K");
 }
 
+// What a terminal with autowrap off shows of the bytes: printable ASCII, the cursor placed
+// (CSI row ; column H), the line's rest erased (CSI K); other sequences change no cell.
+std::vector<std::string> shownWithoutAutowrap(std::string_view bytes, int columns, int rows) {
+  std::vector<std::string> window(static_cast<std::size_t>(rows),
+                                  std::string(static_cast<std::size_t>(columns), ' '));
+  int row = 1;
+  int column = 1;
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    if (bytes[at] != '\x1b') {
+      window[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] = bytes[at];
+      column = std::min(column + 1, columns);
+      continue;
+    }
+    const std::size_t final = bytes.find_first_of("HKlhmJ", at + 2);
+    const std::string_view parameters = bytes.substr(at + 2, final - at - 2);
+    if (bytes[final] == 'H') {
+      const std::size_t semicolon = parameters.find(';');
+      row = parameters.empty() ? 1 : std::stoi(std::string(parameters.substr(0, semicolon)));
+      column = semicolon == std::string_view::npos
+                   ? 1
+                   : std::stoi(std::string(parameters.substr(semicolon + 1)));
+    } else if (bytes[final] == 'K') {
+      auto& line = window[static_cast<std::size_t>(row - 1)];
+      std::fill(line.begin() + column - 1, line.end(), ' ');
+    }
+    at = final;
+  }
+  for (std::string& line : window) line.erase(line.find_last_not_of(' ') + 1);
+  return window;
+}
+
+// Every character of the request stays on the window, the last column's too, at every size.
+TEST(Renderer, ShowsTheRequestForALargerWindowWholeAtEverySize) {
+  for (const auto& [columns, rows] : std::vector<std::pair<int, int>>{
+           {40, 10}, {20, 5}, {6, 6}, {5, 8}, {3, 3}, {55, 16}, {1, 1}, {79, 24}}) {
+    TerminalShadow shown;
+    std::string bytes;
+    appendTooSmall(bytes, shown, columns, rows);
+    std::vector<std::string> expected = tooSmallLines(columns, rows);
+    expected.resize(static_cast<std::size_t>(rows));
+    EXPECT_EQ(shownWithoutAutowrap(bytes, columns, rows), expected) << columns << " x " << rows;
+  }
+}
+
 }  // namespace
 }  // namespace gainwise::terminal

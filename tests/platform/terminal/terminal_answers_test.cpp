@@ -44,6 +44,10 @@ TEST(TerminalAnswers, LearnsEachSettingFromItsAnswer) {
   mouse.mouseTracking[3] = false;
   FoundSettings defaultStyle;
   defaultStyle.cursorStyle = 0;
+  FoundSettings paste;
+  paste.bracketedPaste = true;
+  FoundSettings multiplexer;
+  multiplexer.multiplexer = true;
   FoundSettings keypadTransmit;
   keypadTransmit.cursorKeys = true;
   keypadTransmit.keypad = true;
@@ -60,7 +64,13 @@ TEST(TerminalAnswers, LearnsEachSettingFromItsAnswer) {
       {"origin mode", "\x1b[?6;1$y", origin},
       {"mouse tracking", "\x1b[?1000;1$y\x1b[?1003;2$y", mouse},
       {"keypad transmit mode", "\x1b[?1;1$y\x1b[?66;1$y", keypadTransmit},
-      {"a mode of no interest", "\x1b[?2004;1$y", {}},
+      {"pastes marked", "\x1b[?2004;1$y", paste},
+      {"a mode of no interest", "\x1b[?1049;1$y", {}},
+      // The secondary device attributes: 83 and 84 name the two multiplexers.
+      {"GNU screen", "\x1b[>83;40900;0c", multiplexer},
+      {"tmux", "\x1b[>84;0;0c", multiplexer},
+      {"xterm", "\x1b[>41;379;0c", {}},
+      {"libvterm", "\x1b[>0;100;0c", {}},
   };
   for (const Row& row : rows) {
     const AnswersRead answers = read(row.answers + std::string(da));
@@ -116,8 +126,9 @@ TEST(TerminalAnswers, TakesNoEndlessStringForAnAnswer) {
 
 TEST(TerminalAnswers, AsksEverySettingItLearnsAndTheAttributesLast) {
   const std::string questions = questionsToAsk();
-  for (const std::string_view question : {"\x1bP$q q\x1b\\", "\x1b[?7$p", "\x1b[?6$p", "\x1b[4$p",
-                                          "\x1b[?1000$p", "\x1b[?1$p", "\x1b[?66$p"}) {
+  for (const std::string_view question :
+       {"\x1bP$q q\x1b\\", "\x1b[?7$p", "\x1b[?6$p", "\x1b[4$p", "\x1b[?1000$p", "\x1b[?1$p",
+        "\x1b[?66$p", "\x1b[?2004$p", "\x1b[>c"}) {
     EXPECT_NE(questions.find(question), std::string::npos) << question.substr(1);
   }
   EXPECT_TRUE(questions.ends_with("\x1b[c"));
@@ -142,6 +153,8 @@ TEST(TerminalAnswers, PutsBackWhatWasFoundAndTheDefaultsElse) {
   keypad.keypad = true;
   RenderStyle noShapes;
   noShapes.cursorShapes = false;
+  FoundSettings pasteMarked;
+  pasteMarked.bracketedPaste = true;
   RenderStyle console;
   console.linuxConsoleCursor = true;
   RenderStyle blinksAtZero;
@@ -150,28 +163,36 @@ TEST(TerminalAnswers, PutsBackWhatWasFoundAndTheDefaultsElse) {
       {"nothing learned: the common defaults",
        {},
        {},
-       "\x1b[0m\x1b[J\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1l\x1b>"},
+       "\x1b[0m\x1b[J\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1l\x1b>\x1b[?2004l"},
       {"keypad transmit mode left on",
        keypad,
        {},
-       "\x1b[0m\x1b[J\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1h\x1b="},
+       "\x1b[0m\x1b[J\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1h\x1b=\x1b[?2004l"},
       {"a steady bar without autowrap",
        bar,
        {},
-       "\x1b[0m\x1b[J\x1b[6 q\x1b[?25h\x1b[?7l\x1b[?1l\x1b>"},
+       "\x1b[0m\x1b[J\x1b[6 q\x1b[?25h\x1b[?7l\x1b[?1l\x1b>\x1b[?2004l"},
       {"a terminal without cursor shapes", bar, noShapes,
-       "\x1b[0m\x1b[J\x1b[?25h\x1b[?7l\x1b[?1l\x1b>"},
+       "\x1b[0m\x1b[J\x1b[?25h\x1b[?7l\x1b[?1l\x1b>\x1b[?2004l"},
       {"no style said where the style 0 blinks: a steady block",
        {},
        blinksAtZero,
-       "\x1b[0m\x1b[J\x1b[2 q\x1b[?25h\x1b[?7h\x1b[?1l\x1b>"},
+       "\x1b[0m\x1b[J\x1b[2 q\x1b[?25h\x1b[?7h\x1b[?1l\x1b>\x1b[?2004l"},
       {"the style said there", bar, blinksAtZero,
-       "\x1b[0m\x1b[J\x1b[6 q\x1b[?25h\x1b[?7l\x1b[?1l\x1b>"},
-      {"the Linux console", {}, console, "\x1b[0m\x1b[J\x1b[?0c\x1b[?25h\x1b[?7h\x1b[?1l\x1b>"},
+       "\x1b[0m\x1b[J\x1b[6 q\x1b[?25h\x1b[?7l\x1b[?1l\x1b>\x1b[?2004l"},
+      {"pastes were marked before",
+       pasteMarked,
+       {},
+       "\x1b[0m\x1b[J\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1l\x1b>\x1b[?2004h"},
+      {"the Linux console",
+       {},
+       console,
+       "\x1b[0m\x1b[J\x1b[?0c\x1b[?25h\x1b[?7h\x1b[?1l\x1b>\x1b[?2004l"},
       {"modes an earlier program left, the cursor back after origin mode",
        left,
        {},
-       "\x1b[0m\x1b[J\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1l\x1b>\x1b[4h\x1b[?1000h\x1b[?6h\x1b[24;1H"},
+       "\x1b[0m\x1b[J\x1b[0 "
+       "q\x1b[?25h\x1b[?7h\x1b[?1l\x1b>\x1b[?2004l\x1b[4h\x1b[?1000h\x1b[?6h\x1b[24;1H"},
   };
   for (const Row& row : rows) {
     std::string bytes;
