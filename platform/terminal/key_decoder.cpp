@@ -408,6 +408,30 @@ bool escapeAloneBefore(Bytes bytes, bool quietLongEnough) noexcept {
   return true;
 }
 
+// An extended key with Alt as that key without it, or nullopt for any other key.
+std::optional<KeyPress> withoutAlt(KeyPress press) noexcept {
+  if (press.charCode != 0) return std::nullopt;
+  for (int key = static_cast<int>(ExtendedKey::up); key <= static_cast<int>(ExtendedKey::f12);
+       ++key) {
+    const auto extended = static_cast<ExtendedKey>(key);
+    if (extendedKeyPress(extended, Modifier::alt) == press) {
+      return extendedKeyPress(extended, Modifier::none);
+    }
+  }
+  return std::nullopt;
+}
+
+// Where Esc comes with the next key, an extended key with Alt is that Esc and the key: tmux
+// sends a held Esc before End or Home as the key's sequence with the Alt parameter.
+DecodedKey splitHeldEscape(DecodedKey decoded, const KeyDecoderOptions& options) noexcept {
+  if (!options.escapeComesWithNextKey || decoded.report || decoded.used == 0) return decoded;
+  if (const auto key = withoutAlt(decoded.key)) {
+    decoded.key = *key;
+    decoded.escapeBefore = true;
+  }
+  return decoded;
+}
+
 DecodedKey decodeEscape(Bytes bytes, Duration quiet, const KeyDecoderOptions& options) noexcept {
   const bool quietLongEnough = quiet >= escapeTimeout;
   if (bytes.size() == 1) return quietLongEnough ? DecodedKey{1, escapeKey} : waitForMore();
@@ -423,8 +447,8 @@ DecodedKey decodeEscape(Bytes bytes, Duration quiet, const KeyDecoderOptions& op
     if (key.used == 0) return waitForMore();
     return key.report ? DecodedKey{1, escapeKey} : unknownOf(1 + key.used);
   }
-  if (next == '[') return decodeCsi(bytes, quiet, options);
-  if (next == 'O') return decodeSs3(bytes, quietLongEnough);
+  if (next == '[') return splitHeldEscape(decodeCsi(bytes, quiet, options), options);
+  if (next == 'O') return splitHeldEscape(decodeSs3(bytes, quietLongEnough), options);
   if (opensString(next)) {
     // Alone and followed by quiet, the letter was typed with Alt.
     if (bytes.size() == 2)

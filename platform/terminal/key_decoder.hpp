@@ -48,6 +48,8 @@ struct DecodedKey {
   KeyPress key;
   bool report = false;                 // the bytes are a terminal's report (or its start), no key
   ReportRest rest = ReportRest::none;  // of a report: the part still to come after the bytes used
+  // An Esc a multiplexer held came with the key as its Alt: the Esc, then the key.
+  bool escapeBefore = false;
 };
 
 // A printable ASCII character is a key of its own whatever follows it, in either encoding and

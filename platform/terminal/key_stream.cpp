@@ -59,6 +59,7 @@ void KeyStream::decode(Duration quiet) {
     if (source_ == KeySource::keyboard && rest[0] == ctrlC) {
       breakArrived_ = true;
     } else {
+      if (decoded.escapeBefore) keys_.push_back(escapeKey);
       keys_.push_back(decoded.key);
     }
   }

@@ -36,7 +36,7 @@ program_run() {
   cat >"$work/launch" <<LAUNCH
 echo \$\$ >"$work/pid"
 ${before_start:-}
-exec env -u TMUX -u STY LC_ALL=C.UTF-8 TERM=$term ${GAINWISE_ENV:-} "$program"
+exec env ${multiplexer_variables--u TMUX -u STY} LC_ALL=C.UTF-8 TERM=$term ${GAINWISE_ENV:-} "$program"
 LAUNCH
   cat >"$work/run" <<RUN
 stty -g >"$work/before"
@@ -55,6 +55,34 @@ interactive_shell() {
   echo "sh $work/shell"
 }
 command_line() { echo "TERM=$term LC_ALL=C.UTF-8 $program"; }
+
+# The cells, colours and cursor of each report the script asked for, not the one after the end
+# (where a multiplexer has gone).
+reported_steps() {
+  grep -E '^(row|colours|cursor)' "$work/report" |
+    awk '/^row 1\|/{r++} {print r "|" $0}' | awk -F'|' -v last="$(grep -c '^row 1|' "$work/report")" '$1 < last'
+}
+
+# The program run inside a multiplexer ($1: tmux or screen) that runs in the test terminal and
+# gives the program TERM=$term; the multiplexer's own variable (TMUX, STY) is kept unless
+# multiplexer_variables says to drop it. Skips where the multiplexer is missing.
+inside_multiplexer() {
+  command -v "$1" >/dev/null || { echo "skipped: no $1" >&2; exit 77; }
+  case $1 in
+    tmux)
+      printf 'set -g default-terminal %s\nset -g status off\nset -g escape-time 500\n' \
+        "$term" >"$work/tmux.conf"
+      echo "env TMUX_TMPDIR=$work TERM=xterm-256color tmux -L gainwise -f $work/tmux.conf" \
+        "new-session sh $work/run"
+      ;;
+    screen)
+      mkdir -p -m 700 "$work/screens"
+      printf 'startup_message off\nmaptimeout 300\n' >"$work/screen.conf"
+      echo "env SCREENDIR=$work/screens TERM=xterm-256color screen -c $work/screen.conf" \
+        "-T $term sh $work/run"
+      ;;
+  esac
+}
 
 # Runs the driver with the script on stdin; the reports go to $work/report.
 drive() {
@@ -361,6 +389,89 @@ send \x03"
     diff "$work/cells.xterm-256color" "$work/cells.tmux-256color" >&2 || fail "the cells differ"
     [ "$(wc -c <"$work/log.xterm-256color")" -lt "$(wc -c <"$work/log.tmux-256color")" ] ||
       fail "no fewer bytes where the terminal erases"
+    ;;
+  multiplexer-cells)
+    # Inside tmux and screen whose TERM claims xterm-256color, known by TMUX and STY or by
+    # their answer alone: every cell, colour and the cursor at every step as the program shows
+    # them outside, where the terminal's entry has every cell written (tmux-256color).
+    steps="wait Gainwise Power
+report
+send \r
+wait Please enter the following data
+send \r
+wait Your Choice Is ?
+report
+send 1\r
+wait Voltage 2 (V2) = ?
+send 12345\x7f\e[D\e[D\e[3~
+wait (V2) = ? 124
+report
+send \x1b[2~
+report
+send \x1b[2~
+send 0\r
+wait Voltage 1 (V1) = ?
+send 1\r
+wait To Continue press
+report
+send \r
+wait Your Choice Is ?
+report
+send 4\r
+wait Thank you for using this program
+report
+send \r"
+    term=tmux-256color
+    drive "$(program_run)" <<<"$steps"
+    reported_steps >"$work/cells.outside"
+    term=xterm-256color
+    for known_by in variable answer; do
+      [ $known_by = answer ] && multiplexer_variables='-u TMUX -u STY' || multiplexer_variables=''
+      program_run >/dev/null
+      for multiplexer in tmux screen; do
+        drive "$(inside_multiplexer $multiplexer)" <<<"$steps"
+        reported_steps >"$work/cells.$multiplexer"
+        cp "$work/cells.outside" "$work/cells.expected"
+        # screen follows the shape with its own cursor-normal code, which stops the blinking.
+        [ $multiplexer = tmux ] ||
+          sed -i 's/ blink=[01]$//' "$work/cells.expected" "$work/cells.$multiplexer"
+        diff "$work/cells.expected" "$work/cells.$multiplexer" >&2 ||
+          fail "in $multiplexer, known by its $known_by, the cells differ"
+      done
+    done
+    ;;
+  multiplexer-escape)
+    # Esc and then an editing key 50 ms apart: the multiplexer holds the Esc and sends both in
+    # one write (tmux some keys as the key with Alt). Each is taken as Esc, then the key.
+    # Row: the key|the reply after z|the cursor's shape.
+    rows='\e[D|z|underline
+\e[C|z|underline
+\e[3~|z|underline
+\e[4~|z|underline
+\e[F|z|underline
+\e[H|z|underline
+\eOD|z|underline
+\e[2~|z|block'
+    script='wait Gainwise Power'
+    while IFS='|' read -r key _; do
+      script+=$'\nsend abcd\\e[D\\e[D\nsendnow \\e\nsleep 50\n'"send $key"$'\nsend z\nreport'
+      script+=$'\nsend \\e'
+    done <<<"$rows"
+    term=xterm-256color
+    program_run >/dev/null
+    for multiplexer in tmux screen; do
+      drive "$(inside_multiplexer $multiplexer)" <<<"$script
+send \x03"
+      n=0
+      while IFS='|' read -r key expected shape; do
+        n=$((n + 1))
+        reply=$(row_text 24 "$n" | sed 's/^To Continue Press <ENTER>\. ? *//; s/ *$//')
+        [ "$reply" = "$expected" ] ||
+          fail "in $multiplexer, Esc and '$key' gave '$reply', not '$expected'"
+        [ "$(cursor "$n" | cut -d' ' -f4)" = "shape=$shape" ] ||
+          fail "in $multiplexer, Esc and '$key' left the cursor $(cursor "$n")"
+      done <<<"$rows"
+    done
     ;;
   unanswered-cursor-style)
     # A terminal that never says its cursor's style, with a steady block set before the run:

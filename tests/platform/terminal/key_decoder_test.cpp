@@ -7,6 +7,7 @@
 #include "platform/pc_keys.hpp"
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace gainwise::terminal {
@@ -416,6 +417,25 @@ TEST(KeyDecoder, TakesEscBeforeAnEditingKeyForTwoKeysWhereAMultiplexerHoldsTheEs
     EXPECT_EQ(alt.used, joined.size()) << sequence.substr(1);
     EXPECT_EQ(alt.key, unknownKey) << sequence.substr(1);
   }
+  // tmux sends the held Esc before some keys as the key with Alt.
+  const std::vector<std::tuple<std::string, KeyPress, KeyPress>> altForms = {
+      {"\x1b[1;3F", {0, scan::end}, {0, scan::altEnd}},
+      {"\x1b[1;3H", {0, scan::home}, {0, scan::altHome}},
+      {"\x1b[3;3~", {0, scan::del}, {0, scan::altDel}},
+      {"\x1b[1;3D", {0, scan::left}, {0, scan::altLeft}},
+      {"\x1bO3C", {0, scan::right}, {0, scan::altRight}},
+  };
+  for (const auto& [sequence, key, withAlt] : altForms) {
+    const DecodedKey held = decodeKey(bytesOf(sequence), 0ms, multiplexer);
+    EXPECT_EQ(held.used, sequence.size()) << sequence.substr(1);
+    EXPECT_TRUE(held.escapeBefore) << sequence.substr(1);
+    EXPECT_EQ(held.key, key) << sequence.substr(1);
+    const DecodedKey elsewhere = decodeKey(bytesOf(sequence), 0ms, {});
+    EXPECT_FALSE(elsewhere.escapeBefore) << sequence.substr(1);
+    EXPECT_EQ(elsewhere.key, withAlt) << sequence.substr(1);
+  }
+  // Ctrl stays a key of its own.
+  EXPECT_FALSE(decodeKey(bytesOf("\x1b[1;5F"), 0ms, multiplexer).escapeBefore);
 }
 
 TEST(KeyDecoder, BreaksAReportOffAtAControlByteSoThatTheByteIsAKeyAgain) {
