@@ -51,7 +51,7 @@ case $case in
     start "$case"
     # Each row: the keys as tmux sends them, and the reply they leave on the pause prompt.
     # Inside tmux an Alt-letter arrives as Esc and the letter would after a held Esc, and is
-    # taken so (the keys.held-escape case); Alt with an extended key still beeps.
+    # taken so (the keys.held-escape case); so is Alt with an extended key: Esc, then the key.
     while IFS='|' read -r sent expected; do
       for key in $sent; do keys "$key"; done
       [ "$(pause_reply)" = "$expected" ] || fail "$sent gave '$(pause_reply)', not '$expected'"
@@ -64,7 +64,9 @@ a b c d Left Left BSpace|acd
 a b c d Left Left DC|abd
 a b c d Left Left C-End|ab
 a b c d Left Left Home End e|abcde
-a b Up Down F1 PgUp M-Up|ab
+a b Up Down F1 PgUp|ab
+a b M-Up|
+a b M-Left c|c
 a b M-a|a
 a b Left Right Right c|abc
 TABLE
