@@ -14,8 +14,8 @@ namespace gainwise::posix {
 namespace {
 
 // Families that take the cursor-shape codes although their entries do not list Ss.
-constexpr std::array<std::string_view, 7> cursorShapeFamilies = {
-    "xterm", "tmux", "rxvt-unicode", "vte", "gnome", "konsole", "foot"};
+constexpr std::array<std::string_view, 8> cursorShapeFamilies = {
+    "xterm", "tmux", "screen", "rxvt-unicode", "vte", "gnome", "konsole", "foot"};
 
 // Families that do not say their cursor's style and take style 0 for a blinking block, while
 // their own cursor is steady unless the user asked otherwise.

@@ -392,8 +392,9 @@ send \x03"
     ;;
   multiplexer-cells)
     # Inside tmux and screen whose TERM claims xterm-256color, known by TMUX and STY or by
-    # their answer alone: every cell, colour and the cursor at every step as the program shows
-    # them outside, where the terminal's entry has every cell written (tmux-256color).
+    # their answer alone, and whose TERM names them: every cell, colour and the cursor (its
+    # shape too) at every step as the program shows them outside, where the terminal's entry
+    # has every cell written (tmux-256color).
     steps="wait Gainwise Power
 report
 send \r
@@ -424,21 +425,25 @@ send \r"
     term=tmux-256color
     drive "$(program_run)" <<<"$steps"
     reported_steps >"$work/cells.outside"
-    term=xterm-256color
-    for known_by in variable answer; do
-      [ $known_by = answer ] && multiplexer_variables='-u TMUX -u STY' || multiplexer_variables=''
+    while read -r multiplexer term known_by; do
+      [ "$known_by" = answer ] && multiplexer_variables='-u TMUX -u STY' || multiplexer_variables=''
       program_run >/dev/null
-      for multiplexer in tmux screen; do
-        drive "$(inside_multiplexer $multiplexer)" <<<"$steps"
-        reported_steps >"$work/cells.$multiplexer"
-        cp "$work/cells.outside" "$work/cells.expected"
-        # screen follows the shape with its own cursor-normal code, which stops the blinking.
-        [ $multiplexer = tmux ] ||
-          sed -i 's/ blink=[01]$//' "$work/cells.expected" "$work/cells.$multiplexer"
-        diff "$work/cells.expected" "$work/cells.$multiplexer" >&2 ||
-          fail "in $multiplexer, known by its $known_by, the cells differ"
-      done
-    done
+      drive "$(inside_multiplexer "$multiplexer")" <<<"$steps"
+      reported_steps >"$work/cells.$multiplexer"
+      cp "$work/cells.outside" "$work/cells.expected"
+      # screen follows the shape with its own cursor-normal code, which stops the blinking.
+      [ "$multiplexer" = tmux ] ||
+        sed -i 's/ blink=[01]$//' "$work/cells.expected" "$work/cells.$multiplexer"
+      diff "$work/cells.expected" "$work/cells.$multiplexer" >&2 ||
+        fail "in $multiplexer with TERM=$term, known by its $known_by, the cells differ"
+    done <<'TABLE'
+tmux xterm-256color variable
+screen xterm-256color variable
+tmux xterm-256color answer
+screen xterm-256color answer
+tmux tmux-256color variable
+screen screen variable
+TABLE
     ;;
   multiplexer-escape)
     # Esc and then an editing key 50 ms apart: the multiplexer holds the Esc and sends both in

@@ -22,6 +22,7 @@ std::optional<TerminfoEntry> fakeDatabase(const char* term) {
   if (name == "eight") return TerminfoEntry{true, 8, false};
   if (name == "shaped") return TerminfoEntry{true, 256, true};
   if (name == "xterm-new") return TerminfoEntry{true, 8, false};
+  if (name == "screen") return TerminfoEntry{true, 8, false};
   if (name == "rxvt-unicode-256color") return TerminfoEntry{true, 256, true};
   if (name == "erasing") return TerminfoEntry{true, 256, true, true, true, true};
   if (name == "erasing-no-bce") return TerminfoEntry{true, 256, true, false, true, true};
@@ -42,6 +43,7 @@ TEST(TerminalKind, FollowsTheTerminfoEntry) {
       {"eight", true, true, false},      // no Ss, no known family: no cursor shapes
       {"shaped", true, true, true},      // Ss
       {"xterm-new", true, true, true},   // a family known to take them
+      {"screen", true, true, true},      // passes them on, though its entry has no Ss
       {"unheard-of", true, true, true},  // no entry: xterm-compatible, as nearly all are
       // Says nothing of its cursor, and its style 0 blinks: a steady block is put back.
       {"rxvt-unicode-256color", true, true, true, 2},
