@@ -33,6 +33,11 @@ void reportRefused(std::FILE* err, std::string_view where, std::string_view refu
   write(err, "\n");
 }
 
+// A reply or a line the screen would have cut at its 256th character.
+std::string tooLongRefusal() {
+  return "longer than " + std::to_string(maxLineLength) + " characters";
+}
+
 std::string_view refusalOf(LineVerdict verdict, std::string_view otherwise) {
   return verdict == LineVerdict::overflow ? "number out of range" : otherwise;
 }
@@ -55,6 +60,11 @@ int convertArguments(const ConversionKind& kind, std::string_view secondText,
   Single second;
   Single first;
   for (const auto& [text, value] : {std::pair{secondText, &second}, {firstText, &first}}) {
+    // Each value is a reply of its own on the screen, which takes no more than this.
+    if (text.size() > static_cast<std::size_t>(maxLineLength)) {
+      reportRefused(err, "", tooLongRefusal(), text);
+      return refusedStatus;
+    }
     const LineVerdict verdict = readValue(text, *value);
     if (verdict != LineVerdict::accepted) {
       reportRefused(err, "", refusalOf(verdict, "not a number"), text);
@@ -104,8 +114,7 @@ int convertLines(const ConversionKind& kind, std::FILE* in, std::FILE* out, std:
       case LineKind::tooLong: {
         // The screen takes no more characters than this either.
         const int status = statusAfterFlush(out, refusedStatus);
-        reportRefused(err, lineNumbered(number),
-                      "longer than " + std::to_string(maxLineLength) + " characters", line.text);
+        reportRefused(err, lineNumbered(number), tooLongRefusal(), line.text);
         return status;
       }
       case LineKind::line:
