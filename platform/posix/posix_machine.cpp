@@ -168,7 +168,7 @@ void PosixMachine::handTerminalBack() {
       spot = {std::min(below, windowSize(setup_.outputFd).rows), 1};
     } else if (kept_) {
       spot = {kept_->view.cursorRow, kept_->view.cursorColumn};
-      if (shown_.cursorRow != spot.row || shown_.cursorColumn != spot.column) {
+      if (shown_.cursor != spot) {
         terminal::appendCursorPosition(bytes, spot.row, spot.column);
       }
     }

@@ -16,11 +16,12 @@ constexpr std::array<int, 8> ansiOfPcColour = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr int longestRewrite = 4;
 
 // SGR for an attribute, sending only the parts that differ from the attribute in force.
-void appendColours(std::string& out, int attribute, int before) {
+void appendColours(std::string& out, int attribute, std::optional<std::uint8_t> inForce) {
   const int foreground = attribute & 0x0F;
   const int background = (attribute >> 4) & 0x07;
   const bool blink = (attribute & 0x80) != 0;
-  const bool fresh = before < 0;
+  const bool fresh = !inForce;
+  const int before = inForce.value_or(0);
   std::string parameters;
   const auto add = [&parameters](int value) {
     if (!parameters.empty()) parameters.push_back(';');
@@ -62,15 +63,15 @@ void moveTo(std::string& out, TerminalShadow& shown, int row, int column) {
   std::string absolute;
   appendCursorPosition(absolute, row, column);
   std::string step;
-  if (shown.cursorRow == row && shown.cursorColumn > 0 && shown.cursorColumn != column) {
-    appendColumnStep(step, column - shown.cursorColumn);
+  if (shown.cursor && shown.cursor->row == row && shown.cursor->column != column) {
+    appendColumnStep(step, column - shown.cursor->column);
   }
   out += !step.empty() && step.size() < absolute.size() ? step : absolute;
-  shown.cursorRow = row;
-  shown.cursorColumn = column;
+  shown.cursor = CursorSpot{row, column};
 }
 
-void useColours(std::string& out, TerminalShadow& shown, int attribute, const RenderStyle& style) {
+void useColours(std::string& out, TerminalShadow& shown, std::uint8_t attribute,
+                const RenderStyle& style) {
   if (style.colours && shown.attribute != attribute) {
     appendColours(out, attribute, shown.attribute);
     shown.attribute = attribute;
@@ -80,8 +81,11 @@ void useColours(std::string& out, TerminalShadow& shown, int attribute, const Re
 // The cursor after a character written at column.
 void cursorAfter(TerminalShadow& shown, int column) {
   // At the last column the cursor stays put (autowrap is off); trust no terminal on that.
-  shown.cursorColumn = column < screenColumns ? column + 1 : 0;
-  if (shown.cursorColumn == 0) shown.cursorRow = 0;
+  if (column < screenColumns && shown.cursor) {
+    shown.cursor->column = column + 1;
+  } else {
+    shown.cursor.reset();
+  }
 }
 
 void drawCell(std::string& out, TerminalShadow& shown, int row, int column, Cell cell,
@@ -164,24 +168,26 @@ void drawRowChanges(std::string& out, const ScreenView& view, TerminalShadow& sh
   for (int column = 1; column <= screenColumns && column <= view.width; ++column) {
     const Cell wanted = view.at(row, column);
     if (!needsDrawing(shown.cells[cellIndex(row, column)], wanted, style.colours)) continue;
-    const int gap = column - shown.cursorColumn;
-    if (shown.cursorRow == row && gap > 0 && gap <= longestRewrite) {
-      for (int skipped = shown.cursorColumn; skipped < column; ++skipped) {
+    const bool onRow = shown.cursor && shown.cursor->row == row;
+    const int gap = onRow ? column - shown.cursor->column : 0;
+    if (onRow && gap > 0 && gap <= longestRewrite) {
+      for (int skipped = column - gap; skipped < column; ++skipped) {
         drawCell(out, shown, row, skipped, view.at(row, skipped), style, glyphs);
       }
-    } else if (shown.cursorRow != row || gap != 0) {
+    } else if (!onRow || gap != 0) {
       moveTo(out, shown, row, column);
     }
     column = drawRun(out, shown, view, row, column, style, glyphs);
   }
 }
 
-void appendCursorShape(std::string& out, int shape, const RenderStyle& style) {
+void appendCursorShape(std::string& out, CursorShape shape, const RenderStyle& style) {
+  const bool block = shape == CursorShape::block;
   if (style.linuxConsoleCursor) {
-    out += shape == 1 ? sequence::consoleBlockCursor : sequence::consoleUnderlineCursor;
+    out += block ? sequence::consoleBlockCursor : sequence::consoleUnderlineCursor;
   } else if (style.cursorShapes) {
     out += sequence::csi;
-    out.push_back(shape == 1 ? '1' : '3');  // a blinking block, a blinking underline
+    out.push_back(block ? '1' : '3');  // a blinking block, a blinking underline
     out += sequence::cursorStyleEnd;
   }
 }
@@ -252,17 +258,16 @@ void appendTakeOver(std::string& out, TerminalShadow& shown) {
   out += sequence::cursorHome;
   out += sequence::clearScreen;
   forgetShadow(shown);
-  shown.cursorRow = 1;
-  shown.cursorColumn = 1;
-  shown.cursorVisible = 0;
+  shown.cursor = CursorSpot{1, 1};
+  shown.cursorVisible = false;
 }
 
 void appendChanges(std::string& out, const ScreenView& view, TerminalShadow& shown,
                    const RenderStyle& style) {
   // 1. Hide a cursor that is to be hidden before drawing, so it does not run along the rows.
-  if (!view.cursorVisible && shown.cursorVisible != 0) {
+  if (!view.cursorVisible && shown.cursorVisible != false) {
     out += sequence::cursorHidden;
-    shown.cursorVisible = 0;
+    shown.cursorVisible = false;
   }
   // 2. The cells that differ, row by row.
   const GlyphTable& glyphs = glyphTable(style.glyphs);
@@ -271,17 +276,17 @@ void appendChanges(std::string& out, const ScreenView& view, TerminalShadow& sho
   }
   if (!view.cursorVisible) return;
   // 3. The cursor last: where the key goes, in its shape, shown.
-  if (shown.cursorRow != view.cursorRow || shown.cursorColumn != view.cursorColumn) {
+  if (shown.cursor != CursorSpot{view.cursorRow, view.cursorColumn}) {
     moveTo(out, shown, view.cursorRow, view.cursorColumn);
   }
-  const int shape = view.cursorTopLine < 6 ? 1 : 0;
+  const CursorShape shape = view.cursorTopLine < 6 ? CursorShape::block : CursorShape::underline;
   if (shown.cursorShape != shape) {
     appendCursorShape(out, shape, style);
     shown.cursorShape = shape;
   }
-  if (shown.cursorVisible != 1) {
+  if (shown.cursorVisible != true) {
     out += sequence::cursorShown;
-    shown.cursorVisible = 1;
+    shown.cursorVisible = true;
   }
 }
 
@@ -365,7 +370,7 @@ int appendTooSmall(std::string& out, TerminalShadow& shown, int columns, int row
     if (line.size() < static_cast<std::size_t>(columns)) out += sequence::eraseLineRest;
   }
   forgetShadow(shown);
-  shown.cursorVisible = 0;
+  shown.cursorVisible = false;
   return static_cast<int>(lines.size());
 }
 

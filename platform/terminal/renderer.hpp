@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 
 namespace gainwise::terminal {
 
+// What the terminal can do and how the program draws on it: the one account of the terminal,
+// found at the start and read by the renderer as it is.
 struct RenderStyle {
   GlyphSet glyphs = GlyphSet::utf8;
   bool colours = true;              // off with NO_COLOR
@@ -31,18 +34,20 @@ struct RenderStyle {
 // current colours; the cursor shapes, which both pass on to the terminal around them.
 void adaptToMultiplexer(RenderStyle& style) noexcept;
 
-// What the terminal shows, as far as the program knows. Anything unknown is drawn anew.
+enum class CursorShape { underline, block };
+
+// What the terminal shows, as far as the program knows: each part empty while unknown, and
+// anything unknown is drawn anew.
 struct TerminalShadow {
   struct ShownCell {
     Cell cell;
     bool known = false;
   };
   std::array<ShownCell, screenRows * screenColumns> cells{};
-  int cursorRow = 0;  // 0: unknown
-  int cursorColumn = 0;
-  int attribute = -1;      // the colours in force, -1 unknown
-  int cursorVisible = -1;  // -1 unknown
-  int cursorShape = -1;    // 0 underline, 1 block, -1 unknown
+  std::optional<CursorSpot> cursor;
+  std::optional<std::uint8_t> attribute;  // the colours in force
+  std::optional<bool> cursorVisible;
+  std::optional<CursorShape> cursorShape;
 };
 
 // Autowrap off, cursor hidden, colours reset, the modes drawing relies on set whatever an

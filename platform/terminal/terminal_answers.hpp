@@ -54,6 +54,7 @@ AnswersRead readAnswers(std::span<const std::uint8_t> bytes, bool finished);
 struct CursorSpot {
   int row = 0;
   int column = 0;
+  friend bool operator==(const CursorSpot&, const CursorSpot&) = default;
 };
 
 // The modes drawing relies on, whatever an earlier program left: insert mode off, origin mode
