@@ -4,10 +4,11 @@
 // prints its message), a ProgramEnd always to the frame. Number input never raises: it reports
 // an overflow as its result and asks again.
 //
-// Two more come from below and pass every layer and the frame, which catch neither, up to
-// where the POSIX machine was started (platform/posix/posix_platform.cpp): SessionEnd (SIGTERM
-// or SIGHUP, or an input that ended with nobody watching the break key) and OutputLost (stdout
-// can no longer be written). Every destructor on the way runs, so the terminal is handed back.
+// More come from below and pass every layer and the frame, which catch neither, up to where
+// the machine was started: InputEnded (an input that ended with nobody watching the break key)
+// and OutputLost (stdout can no longer be written), platform/session_end.hpp, on every machine;
+// on POSIX also EndedBySignal (SIGTERM or SIGHUP). Every destructor on the way runs, so the
+// terminal is handed back.
 
 #include <array>
 #include <cstdint>

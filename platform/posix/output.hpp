@@ -3,11 +3,9 @@
 
 #include <string_view>
 
-namespace gainwise::posix {
+#include "platform/session_end.hpp"
 
-// The output is gone (a closed pipe, a full disk, a hung-up terminal): the session leaves
-// quietly.
-struct OutputLost {};
+namespace gainwise::posix {
 
 // Writes all bytes, waiting while the descriptor is full; throws OutputLost on an error.
 void writeAll(int fd, std::string_view bytes);

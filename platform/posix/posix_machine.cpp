@@ -12,6 +12,7 @@
 #include "platform/posix/output.hpp"
 #include "platform/posix/terminal_asking.hpp"
 #include "platform/posix/terminal_kind.hpp"
+#include "platform/session_end.hpp"
 #include "platform/terminal/control_codes.hpp"
 #include "platform/terminal/text_output.hpp"
 #include "platform/waits_report.hpp"
@@ -29,9 +30,28 @@ terminal::KeyDecoderOptions keyOptionsOf(const MachineSetup& setup) {
   return options;
 }
 
-// A terminal sounds the tones (its bell at least); a pipe or a file does not.
-bool tonesHeard(const MachineSetup& setup) {
-  return setup.outputIsTerminal || setup.outputPrintsLines;
+// The screens go to a terminal, drawn or as lines; it sounds the tones (its bell at least). A
+// pipe or a file does not.
+bool outputIsTerminal(const MachineSetup& setup) {
+  return setup.display != DisplayMode::transcript;
+}
+
+Display displayOf(const MachineSetup& setup) {
+  switch (setup.display) {
+    case DisplayMode::fullScreen:
+      return Display(std::in_place_type<FullScreen>);
+    case DisplayMode::lineTerminal:
+      return Display(std::in_place_type<PrintedLines>,
+                     PrintedLines{{}, terminal::LineStyle{setup.style.glyphs}, {}});
+    case DisplayMode::transcript:
+      break;
+  }
+  return Display(std::in_place_type<terminal::Transcript>, setup.style.glyphs);
+}
+
+void keepView(std::optional<KeptView>& kept, const ScreenView& view) {
+  if (!kept) kept.emplace();
+  kept->keep(view);
 }
 
 int pollMilliseconds(std::optional<Duration> timeout) {
@@ -47,36 +67,37 @@ MachineSetup setupOfThisProcess() {
   setup.inputIsTerminal = isatty(setup.inputFd) == 1;
   setup.insideMultiplexer =
       isInsideMultiplexer(std::getenv("TERM"), std::getenv("TMUX"), std::getenv("STY"));
-  setup.style.glyphs = glyphSetOfEnvironment();
+  const terminal::GlyphSet glyphs = glyphSetOfEnvironment();
+  setup.style.glyphs = glyphs;
   // Output to a pipe or a file is the transcript whatever TERM says: the database is not read.
   if (isatty(setup.outputFd) != 1) return setup;
-  const TerminalTraits traits = traitsOfTerminal(std::getenv("TERM"), lookUpTerminfo);
+  const std::optional<terminal::RenderStyle> drawn =
+      drawingStyleOf(std::getenv("TERM"), lookUpTerminfo);
   // A terminal that cannot place its cursor gets the screen as lines, as they are typed.
-  setup.outputIsTerminal = traits.draws;
-  setup.outputPrintsLines = !traits.draws;
-  const char* noColour = std::getenv("NO_COLOR");
-  setup.style.colours = (noColour == nullptr || *noColour == '\0') && traits.colours;
-  setup.style.cursorShapes = traits.cursorShapes;
-  setup.style.cursorStyleUnknown = traits.cursorStyleUnknown;
-  setup.style.erases = traits.erases;
-  setup.style.repeats = traits.repeats;
+  if (!drawn) {
+    setup.display = DisplayMode::lineTerminal;
+    return setup;
+  }
+  setup.display = DisplayMode::fullScreen;
+  setup.style = *drawn;
+  setup.style.glyphs = glyphs;
   if (setup.insideMultiplexer) terminal::adaptToMultiplexer(setup.style);
+  const char* noColour = std::getenv("NO_COLOR");
+  if (noColour != nullptr && *noColour != '\0') setup.style.colours = false;
   setup.style.linuxConsoleCursor = isLinuxConsole(setup.outputFd);
   // The Linux console would print the questions; it has nothing to say anyway.
-  setup.asksTerminal = setup.outputIsTerminal && !setup.style.linuxConsoleCursor;
+  setup.asksTerminal = !setup.style.linuxConsoleCursor;
   return setup;
 }
 
 PosixMachine::PosixMachine(const MachineSetup& setup)
     : setup_(setup),
-      signals_(setup.inputIsTerminal || setup.outputIsTerminal),
+      signals_(setup.inputIsTerminal || setup.display == DisplayMode::fullScreen),
       keys_(setup.inputFd, keyOptionsOf(setup),
             setup.inputIsTerminal ? terminal::KeySource::keyboard : terminal::KeySource::script),
-      tones_(tonesHeard(setup) ? setup.outputFd : -1),
-      lineStyle_{setup.style.glyphs} {
-  if (setup_.inputIsTerminal) {
-    raw_.emplace(setup_.inputFd, setup_.outputIsTerminal || setup_.outputPrintsLines);
-  }
+      tones_(outputIsTerminal(setup) ? setup.outputFd : -1),
+      display_(displayOf(setup)) {
+  if (setup_.inputIsTerminal) raw_.emplace(setup_.inputFd, outputIsTerminal(setup_));
   takeTerminal();
 }
 
@@ -96,49 +117,58 @@ void PosixMachine::takeTerminal() {
     const std::vector<std::uint8_t> typedBefore = raw_->enter();
     if (!typedBefore.empty()) keys_.takeEarlyBytes(typedBefore);
   }
-  if (setup_.outputIsTerminal) {
-    if (setup_.asksTerminal && handedBack) learnSettings();
-    terminal_ = stateForSize();
-    out_.clear();
-    terminal::appendTakeOver(out_, shown_);
-    terminal::appendKeyModes(out_);
-    send(out_);
-    if (kept_ || terminal_ == TerminalState::tooSmall) repaint();
+  FullScreen* screen = fullScreen();
+  if (screen) {
+    takeFullScreen(*screen, handedBack);
   } else {
     terminal_ = TerminalState::drawing;
   }
-  if (setup_.outputPrintsLines && kept_) showLines();
+  if (auto* lines = printedLines(); lines && lines->kept) showLines(*lines);
+  armRescueFor(screen);
+}
+
+void PosixMachine::takeFullScreen(FullScreen& screen, bool handedBack) {
+  if (setup_.asksTerminal && handedBack) learnSettings(screen);
+  terminal_ = stateForSize();
+  out_.clear();
+  terminal::appendTakeOver(out_, screen.shown);
+  terminal::appendKeyModes(out_);
+  send(out_);
+  if (screen.kept || terminal_ == TerminalState::tooSmall) repaint(screen);
+}
+
+void PosixMachine::armRescueFor(const FullScreen* screen) {
   // What a crash leaves: the terminal's modes and colours back, the shell's line below.
   std::string rescue;
-  if (setup_.outputIsTerminal) {
+  if (screen) {
     terminal::appendCursorPosition(rescue, screenRows, 1);
     rescue += terminal::sequence::plainColours;
     rescue += terminal::sequence::lineEnd;
     const int shellRow = std::min(screenRows + 1, windowSize(setup_.outputFd).rows);
-    terminal::appendHandBack(rescue, setup_.style, found_, {shellRow, 1});
+    terminal::appendHandBack(rescue, setup_.style, screen->found, {shellRow, 1});
   }
   if (raw_) {
     armRescue(setup_.outputFd, rescue, raw_->fd(), raw_->found());
-  } else if (aside_) {
-    armRescue(setup_.outputFd, rescue, aside_->fd(), aside_->modes());
+  } else if (screen && screen->aside) {
+    armRescue(setup_.outputFd, rescue, screen->aside->fd(), screen->aside->modes());
   } else {
     armRescue(setup_.outputFd, rescue, -1, termios{});
   }
 }
 
-void PosixMachine::learnSettings() {
+void PosixMachine::learnSettings(FullScreen& screen) {
   if (!raw_ || !isSameTerminal(setup_.inputFd, setup_.outputFd)) {
-    aside_.emplace(setup_.outputFd);
-    found_ = aside_->found();
+    screen.aside.emplace(setup_.outputFd);
+    screen.found = screen.aside->found();
   } else {
     const terminal::AnswersRead answers = askTerminal(setup_.inputFd, setup_.outputFd);
-    found_ = answers.found;
+    screen.found = answers.found;
     keys_.takeEarlyBytes(answers.otherBytes);
   }
   // A multiplexer that no variable named (a TERM of another terminal, a shell without TMUX or
   // STY): known by its answer, before anything is drawn. The keys read with the answers were
   // typed before the program could draw; those read later go by the multiplexer's Esc rule.
-  if (found_.multiplexer && !setup_.insideMultiplexer) {
+  if (screen.found.multiplexer && !setup_.insideMultiplexer) {
     setup_.insideMultiplexer = true;
     terminal::adaptToMultiplexer(setup_.style);
     if (setup_.inputIsTerminal) keys_.takeEscapeWithNextKey();
@@ -149,48 +179,50 @@ void PosixMachine::handTerminalBack() {
   // Handed back at a suspend, and not taken since: nothing to do.
   const TerminalState was = std::exchange(terminal_, TerminalState::handedBack);
   if (was == TerminalState::handedBack) return;
-  const bool ended = run_ == RunState::ended;
-  if (aside_) {
-    // The answers that came late say what to put back, and are not left for the shell.
-    aside_->finish();
-    found_ = aside_->found();
-    aside_.reset();
-  }
-  if (setup_.outputIsTerminal) {
+  if (FullScreen* screen = fullScreen()) handFullScreenBack(*screen, was);
+  if (auto* lines = printedLines()) {
     std::string bytes;
-    terminal::CursorSpot spot;
-    if (was == TerminalState::tooSmall) {
-      spot = {tooSmallRows_ + 1, 1};  // below the lines that ask for a larger window
-      terminal::appendCursorPosition(bytes, spot.row, spot.column);
-      if (ended && appendLastLine(bytes)) ++spot.row;
-    } else if (!ended) {
-      const int below = terminal::appendLeaveBelow(bytes, shown_);
-      spot = {std::min(below, windowSize(setup_.outputFd).rows), 1};
-    } else if (kept_) {
-      spot = {kept_->view.cursorRow, kept_->view.cursorColumn};
-      if (shown_.cursor != spot) {
-        terminal::appendCursorPosition(bytes, spot.row, spot.column);
-      }
-    }
-    terminal::appendHandBack(bytes, setup_.style, found_, spot);
-    writeIfPossible(setup_.outputFd, bytes);
-  }
-  if (setup_.outputPrintsLines) {
-    std::string bytes;
-    terminal::appendLineBreakOff(bytes, lines_);
+    terminal::appendLineBreakOff(bytes, lines->shown);
     writeIfPossible(setup_.outputFd, bytes);
   }
   if (raw_) raw_->leave();
 }
 
-bool PosixMachine::appendLastLine(std::string& out) const {
+void PosixMachine::handFullScreenBack(FullScreen& screen, TerminalState was) {
+  const bool ended = run_ == RunState::ended;
+  if (screen.aside) {
+    // The answers that came late say what to put back, and are not left for the shell.
+    screen.aside->finish();
+    screen.found = screen.aside->found();
+    screen.aside.reset();
+  }
+  std::string bytes;
+  terminal::CursorSpot spot;
+  if (was == TerminalState::tooSmall) {
+    spot = {screen.tooSmallRows + 1, 1};  // below the lines that ask for a larger window
+    terminal::appendCursorPosition(bytes, spot.row, spot.column);
+    if (ended && appendLastLine(bytes, screen)) ++spot.row;
+  } else if (!ended) {
+    const int below = terminal::appendLeaveBelow(bytes, screen.shown);
+    spot = {std::min(below, windowSize(setup_.outputFd).rows), 1};
+  } else if (screen.kept) {
+    spot = {screen.kept->view.cursorRow, screen.kept->view.cursorColumn};
+    if (screen.shown.cursor != spot) {
+      terminal::appendCursorPosition(bytes, spot.row, spot.column);
+    }
+  }
+  terminal::appendHandBack(bytes, setup_.style, screen.found, spot);
+  writeIfPossible(setup_.outputFd, bytes);
+}
+
+bool PosixMachine::appendLastLine(std::string& out, const FullScreen& screen) const {
   // At the end the cursor stands at the start of the row below the program's last line.
-  if (!kept_ || kept_->view.cursorRow < 2) return false;
-  const ScreenView& view = kept_->view;
+  if (!screen.kept || screen.kept->view.cursorRow < 2) return false;
+  const ScreenView& view = screen.kept->view;
   const auto shown =
       static_cast<std::size_t>(std::min(view.width, windowSize(setup_.outputFd).columns));
   const std::span<const Cell> row(
-      kept_->cells.data() + cellIndex(view.cursorRow - 1, 1, view.width), shown);
+      screen.kept->cells.data() + cellIndex(view.cursorRow - 1, 1, view.width), shown);
   terminal::appendTextRow(out, row, setup_.style.glyphs);
   out.pop_back();
   out += terminal::sequence::lineEnd;
@@ -202,7 +234,7 @@ void PosixMachine::send(const std::string& bytes) {
   try {
     writeAll(setup_.outputFd, bytes);
   } catch (const OutputLost&) {
-    if (const int signal = takeFlag(signalFlags().leaveNow)) throw SessionEnd{signal};
+    if (const int signal = takeFlag(signalFlags().leaveNow)) throw EndedBySignal{signal};
     throw;
   }
 }
@@ -215,15 +247,16 @@ bool PosixMachine::serviceSignals() {
 bool PosixMachine::actOnSignals() {
   SignalFlags& flags = signalFlags();
   drainWakeups();
-  if (const int signal = takeFlag(flags.leaveNow)) throw SessionEnd{signal};
+  if (const int signal = takeFlag(flags.leaveNow)) throw EndedBySignal{signal};
   if (takeFlag(flags.suspend) != 0) suspend();
   if (takeFlag(flags.continued) != 0) {
     // Stopped and continued by someone else: the modes and the screen may be anything.
     takeTerminal();
   }
-  if (takeFlag(flags.resized) != 0 && setup_.outputIsTerminal) {
+  const bool resized = takeFlag(flags.resized) != 0;
+  if (FullScreen* screen = fullScreen(); resized && screen) {
     if (terminal_ != TerminalState::handedBack) terminal_ = stateForSize();
-    repaint();
+    repaint(*screen);
   }
   return takeFlag(flags.breakKey) != 0 && breakPressed();
 }
@@ -268,7 +301,7 @@ void PosixMachine::suspend() {
   stopThisProcess();
   // A job killed while stopped gets SIGTERM and then SIGCONT: it leaves at once, without
   // taking the terminal back from the shell that has it now.
-  if (const int signal = takeFlag(signalFlags().leaveNow)) throw SessionEnd{signal};
+  if (const int signal = takeFlag(signalFlags().leaveNow)) throw EndedBySignal{signal};
   takeTerminal();
 }
 
@@ -278,73 +311,64 @@ TerminalState PosixMachine::stateForSize() const {
   return tooSmall ? TerminalState::tooSmall : TerminalState::drawing;
 }
 
-void PosixMachine::repaint() {
+void PosixMachine::repaint(FullScreen& screen) {
   const WindowSize size = windowSize(setup_.outputFd);
   out_.clear();
   if (terminal_ == TerminalState::tooSmall) {
-    tooSmallRows_ = terminal::appendTooSmall(out_, shown_, size.columns, size.rows);
-  } else if (kept_) {
-    terminal::appendRepaint(out_, kept_->view, shown_, setup_.style, size.columns, size.rows);
+    screen.tooSmallRows = terminal::appendTooSmall(out_, screen.shown, size.columns, size.rows);
+  } else if (screen.kept) {
+    terminal::appendRepaint(out_, screen.kept->view, screen.shown, setup_.style, size.columns,
+                            size.rows);
   }
   send(out_);
-}
-
-void PosixMachine::keepView(const ScreenView& view) {
-  if (!kept_) kept_.emplace();
-  kept_->keep(view);
 }
 
 void PosixMachine::showScreen(const ScreenView& view) {
   serviceEvents();
-  if (setup_.outputPrintsLines) {
-    keepView(view);
-    showLines();
+  if (terminal::Transcript* plain = transcript()) {
+    plain->keep(view);
     return;
   }
-  if (!setup_.outputIsTerminal) {
-    // The transcript prints the screen only at the end, as the display's memory holds it then:
-    // the view is kept without a copy of its cells for each key.
-    if (!kept_) kept_.emplace();
-    kept_->view = view;
+  if (auto* lines = printedLines()) {
+    keepView(lines->kept, view);
+    showLines(*lines);
     return;
   }
-  keepView(view);
+  FullScreen& screen = *fullScreen();
+  keepView(screen.kept, view);
   if (terminal_ == TerminalState::tooSmall) return;
   out_.clear();
-  terminal::appendChanges(out_, kept_->view, shown_, setup_.style);
+  terminal::appendChanges(out_, screen.kept->view, screen.shown, setup_.style);
   send(out_);
 }
 
-void PosixMachine::showLines() {
-  lineStyle_.longest = static_cast<std::size_t>(
+void PosixMachine::showLines(PrintedLines& lines) {
+  lines.style.longest = static_cast<std::size_t>(
       std::clamp(windowSize(setup_.outputFd).columns - 1, 1, screenColumns));
   out_.clear();
-  terminal::appendLineChanges(out_, kept_->view, lines_, lineStyle_);
+  terminal::appendLineChanges(out_, lines.kept->view, lines.shown, lines.style);
   send(out_);
 }
 
+// A drawn screen keeps nothing of a row or a screen that goes: it shows the next one.
 void PosixMachine::rowScrolledOff(std::span<const Cell> row) {
-  if (setup_.outputIsTerminal) return;
   out_.clear();
-  if (setup_.outputPrintsLines) {
-    terminal::appendLineScrolledOff(out_, row, lines_, lineStyle_);
-  } else {
-    terminal::appendTextRow(out_, row, setup_.style.glyphs);
+  if (const terminal::Transcript* plain = transcript()) plain->appendRowScrolledOff(out_, row);
+  if (PrintedLines* lines = printedLines()) {
+    terminal::appendLineScrolledOff(out_, row, lines->shown, lines->style);
   }
   send(out_);
 }
 
 void PosixMachine::screenCleared(const ScreenView& before) {
-  if (setup_.outputIsTerminal) return;
   sendScreenLeft(before);
 }
 
 void PosixMachine::sendScreenLeft(const ScreenView& screen) {
   out_.clear();
-  if (setup_.outputPrintsLines) {
-    terminal::appendLineScreenLeft(out_, screen, lines_, lineStyle_);
-  } else {
-    terminal::appendTextScreen(out_, screen.cells, screen.width, setup_.style.glyphs);
+  if (const terminal::Transcript* plain = transcript()) plain->appendScreenCleared(out_, screen);
+  if (PrintedLines* lines = printedLines()) {
+    terminal::appendLineScreenLeft(out_, screen, lines->shown, lines->style);
   }
   send(out_);
 }
@@ -369,7 +393,7 @@ KeyOrBreak PosixMachine::nextKey() {
       if (keyboard_.canTake()) return keyboard_.takeNext();
       if (keys_.exhausted()) {
         // The end of the input is the break key.
-        if (!breakPressed()) throw SessionEnd{};
+        if (!breakPressed()) throw InputEnded{};
         continue;
       }
     }
@@ -389,17 +413,18 @@ void PosixMachine::waitForEvent(std::optional<Duration> timeout, bool watchInput
 
 Instant PosixMachine::now() {
   // Where no tone can be heard, the tones' clock is only the waits they skipped.
-  if (!tonesHeard(setup_)) return unheardTime_;
+  if (const terminal::Transcript* plain = transcript()) return plain->now();
   return std::chrono::duration_cast<Instant>(Clock::now() - start_);
 }
 
 bool PosixMachine::sleepUntil(Instant when) {
-  if (tonesHeard(setup_)) return waitForToneEnd(when);
-  // No tone can be heard: the wait for one to run out passes at once, on the tones' own clock,
-  // and the order of the tones stays as it was. No time passes in it, so a break or a signal
-  // is seen at the next key, as it would be without the tone.
-  skipUnheardWait(when);
-  return true;
+  if (terminal::Transcript* plain = transcript()) {
+    // No tone can be heard: the wait passes at once, on the tones' own clock. No time passes
+    // in it, so a break or a signal is seen at the next key, as it would be without the tone.
+    plain->skipWaitUntil(when);
+    return true;
+  }
+  return waitForToneEnd(when);
 }
 
 bool PosixMachine::waitForToneEnd(Instant when) {
@@ -412,7 +437,7 @@ bool PosixMachine::waitForToneEnd(Instant when) {
 }
 
 void PosixMachine::startTone(int hertz, Duration length) {
-  if (tonesHeard(setup_)) tones_.start(hertz, length);  // a pipe sounds nothing
+  if (!transcript()) tones_.start(hertz, length);  // a pipe sounds nothing
 }
 
 void PosixMachine::stopTone() {
@@ -421,21 +446,25 @@ void PosixMachine::stopTone() {
 
 void PosixMachine::startToneAfter(std::optional<Instant>& soundingUntil, int hertz,
                                   Duration length) {
-  if (tonesHeard(setup_)) {
-    Platform::startToneAfter(soundingUntil, hertz, length);
+  // Nobody hears it: no clock to read and nothing to send, only the waits skipped.
+  if (terminal::Transcript* plain = transcript()) {
+    plain->startToneAfter(soundingUntil, length);
     return;
   }
-  // Nobody hears it: no clock to read and nothing to send, only the waits skipped, kept as
-  // the calls of every machine keep them.
-  if (soundingUntil) skipUnheardWait(*soundingUntil);
-  soundingUntil = unheardTime_ + length;
+  Platform::startToneAfter(soundingUntil, hertz, length);
 }
 
 // The status is the caller's to return; the machine needs only that the run has ended, and a
 // test its word on how.
 void PosixMachine::finish(int status) {
   run_ = RunState::ended;
-  if (!setup_.outputIsTerminal && kept_) sendScreenLeft(kept_->view);
+  if (terminal::Transcript* plain = transcript()) {
+    out_.clear();
+    plain->appendEnd(out_);
+    send(out_);
+  } else if (auto* lines = printedLines(); lines && lines->kept) {
+    sendScreenLeft(lines->kept->view);
+  }
   reportEnded(status);
 }
 

@@ -2,10 +2,9 @@
 // The POSIX machine: the terminal (or pipes) as the PC's display, keyboard, speaker and break
 // key.
 
-#include <algorithm>
 #include <optional>
 #include <string>
-#include <vector>
+#include <variant>
 
 #include "platform/keyboard_buffer.hpp"
 #include "platform/platform.hpp"
@@ -16,22 +15,29 @@
 #include "platform/posix/tones.hpp"
 #include "platform/terminal/line_terminal.hpp"
 #include "platform/terminal/renderer.hpp"
+#include "platform/terminal/transcript.hpp"
 
 namespace gainwise::posix {
 
-// SIGTERM or SIGHUP (the signal), or an input that ended with nobody watching for the break
-// (0): the session leaves at once, through every destructor.
-struct SessionEnd {
+// SIGTERM or SIGHUP: the session leaves at once, through every destructor, and the process
+// dies of the signal.
+struct EndedBySignal {
   int signal = 0;
+};
+
+// How the screens reach the output, chosen once at the start.
+enum class DisplayMode {
+  fullScreen,    // a terminal that places its cursor: the screen drawn on it
+  lineTerminal,  // a terminal that cannot (TERM=dumb): the screens as lines, as they are typed
+  transcript,    // a pipe or a file: what a person would have seen, as plain lines
 };
 
 struct MachineSetup {
   int inputFd = 0;
   int outputFd = 1;
   bool inputIsTerminal = false;
-  bool outputIsTerminal = false;   // and the program draws on it
-  bool outputPrintsLines = false;  // a terminal that cannot place its cursor: lines
-  bool asksTerminal = false;       // the terminal can be asked its settings
+  DisplayMode display = DisplayMode::transcript;
+  bool asksTerminal = false;  // the terminal can be asked its settings
   // Inside a multiplexer, as TERM, TMUX or STY say (or, later, the terminal's answer): it sends
   // a held Esc with the next key, and takes fewer codes than the terminal TERM may name.
   bool insideMultiplexer = false;
@@ -51,6 +57,25 @@ enum class TerminalState {
 
 // How far the program's run is: at its end the last screen stays as the terminal goes back.
 enum class RunState { running, ended };
+
+// The screen drawn on a terminal that places its cursor, and what that terminal is known to
+// show and to have had before.
+struct FullScreen {
+  terminal::TerminalShadow shown;
+  terminal::FoundSettings found;
+  std::optional<AsideExchange> aside;  // asked over the output's terminal, answers still due
+  std::optional<KeptView> kept;        // none before the first screen
+  int tooSmallRows = 1;                // the rows the request for a larger window takes
+};
+
+// The screens printed as lines on a terminal that cannot place its cursor.
+struct PrintedLines {
+  terminal::LineShadow shown;
+  terminal::LineStyle style;
+  std::optional<KeptView> kept;  // none before the first screen
+};
+
+using Display = std::variant<FullScreen, PrintedLines, terminal::Transcript>;
 
 class PosixMachine final : public Platform {
  public:
@@ -84,26 +109,30 @@ class PosixMachine final : public Platform {
   // What the break key does while it is watched: the tone stops, the press is latched.
   bool breakPressed();
   void takeTerminal();
-  void learnSettings();
+  void takeFullScreen(FullScreen& screen, bool handedBack);
+  void learnSettings(FullScreen& screen);
+  void armRescueFor(const FullScreen* screen);
   void handTerminalBack();
+  void handFullScreenBack(FullScreen& screen, TerminalState was);
   // Where the whole screen could not be shown: the line the program wrote last (the break's,
   // or a fault's report), cut to the window. False if there is none.
-  bool appendLastLine(std::string& out) const;
+  bool appendLastLine(std::string& out, const FullScreen& screen) const;
   void suspend();
   // Drawing, or too small, as the window's size is now.
   TerminalState stateForSize() const;
-  void repaint();
-  void keepView(const ScreenView& view);
+  void repaint(FullScreen& screen);
   // The screen up to the cursor on a terminal that prints lines.
-  void showLines();
+  void showLines(PrintedLines& lines);
   // A screen the program leaves, cleared or at the end, in the transcript or as lines.
   void sendScreenLeft(const ScreenView& screen);
   void waitForEvent(std::optional<Duration> timeout, bool watchInput);
   // A tone's wait on a terminal: false when a break press cut it short.
   bool waitForToneEnd(Instant when);
-  // A tone's wait where no tone can be heard: it passes at once, on the tones' own clock.
-  void skipUnheardWait(Instant when) { unheardTime_ = std::max(unheardTime_, when); }
   void send(const std::string& bytes);
+  // The display, where it is of that mode; nullptr otherwise.
+  FullScreen* fullScreen() { return std::get_if<FullScreen>(&display_); }
+  PrintedLines* printedLines() { return std::get_if<PrintedLines>(&display_); }
+  terminal::Transcript* transcript() { return std::get_if<terminal::Transcript>(&display_); }
 
   MachineSetup setup_;
   SignalWatch signals_;
@@ -111,17 +140,10 @@ class PosixMachine final : public Platform {
   KeyReader keys_;
   KeyboardBuffer keyboard_;
   ToneOutput tones_;
-  terminal::TerminalShadow shown_;
-  terminal::LineShadow lines_;
-  terminal::LineStyle lineStyle_;
-  terminal::FoundSettings found_;
-  std::optional<AsideExchange> aside_;  // asked over the output's terminal, answers still due
+  Display display_;
   TerminalState terminal_ = TerminalState::handedBack;
   RunState run_ = RunState::running;
-  std::optional<KeptView> kept_;  // none before the first screen
-  int tooSmallRows_ = 1;          // the rows the request for a larger window takes
   Clock::time_point start_ = Clock::now();
-  Duration unheardTime_{};  // the tone waits skipped where no tone can be heard
   std::string out_;
 };
 

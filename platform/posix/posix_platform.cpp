@@ -5,12 +5,10 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
-#include <exception>
 
 #include "platform/exit_status.hpp"
-#include "platform/posix/output.hpp"
 #include "platform/posix/posix_machine.hpp"
+#include "platform/way_out.hpp"
 
 namespace gainwise::posix {
 
@@ -39,21 +37,17 @@ void fillClosedStandardDescriptors() noexcept {
 // Runs the session; every way out passes the machine's destructor, which hands the terminal
 // back.
 Outcome runOnPosixMachine(int (*session)(Platform& machine)) {
-  try {
-    PosixMachine machine(setupOfThisProcess());
-    // The ending status is the exit status, so that a script can tell a failed run (a
-    // run-time error, the break key) from a good one.
-    return {.status = session(machine)};
-  } catch (const SessionEnd& end) {
-    return {.signal = end.signal};
-  } catch (const OutputLost&) {
-    return {.status = streamFailedStatus};
-  } catch (const std::exception& fault) {
-    std::fprintf(stderr, "gainwise: %s\n", fault.what());
-  } catch (...) {
-    std::fprintf(stderr, "gainwise: unexpected fault\n");
-  }
-  return {.status = internalFaultStatus};
+  Outcome outcome;
+  outcome.status = exitStatusOf([session, &outcome] {
+    try {
+      PosixMachine machine(setupOfThisProcess());
+      return session(machine);
+    } catch (const EndedBySignal& end) {
+      outcome.signal = end.signal;
+      return normalStatus;
+    }
+  });
+  return outcome;
 }
 
 }  // namespace

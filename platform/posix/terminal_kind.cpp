@@ -32,18 +32,18 @@ bool startsWithFamily(std::string_view term, const std::array<std::string_view, 
 
 }  // namespace
 
-TerminalTraits traitsOfTerminal(const char* term, TerminfoLookup lookup) {
-  if (term == nullptr || *term == '\0') return {};
+std::optional<terminal::RenderStyle> drawingStyleOf(const char* term, TerminfoLookup lookup) {
+  if (term == nullptr || *term == '\0') return terminal::RenderStyle{};
   const std::optional<TerminfoEntry> entry = lookup(term);
-  if (!entry) return {};
-  TerminalTraits traits;
-  traits.draws = entry->addressesCursor;
-  traits.colours = entry->colours >= 8;
-  traits.cursorShapes = entry->cursorStyles || startsWithFamily(term, cursorShapeFamilies);
-  if (startsWithFamily(term, steadyCursorFamilies)) traits.cursorStyleUnknown = steadyBlock;
-  traits.erases = entry->backColourErase && entry->eraseCharacters;
-  traits.repeats = entry->backColourErase && entry->repeatCharacter;
-  return traits;
+  if (!entry) return terminal::RenderStyle{};
+  if (!entry->addressesCursor) return std::nullopt;
+  terminal::RenderStyle style;
+  style.colours = entry->colours >= 8;
+  style.cursorShapes = entry->cursorStyles || startsWithFamily(term, cursorShapeFamilies);
+  if (startsWithFamily(term, steadyCursorFamilies)) style.cursorStyleUnknown = steadyBlock;
+  style.erases = entry->backColourErase && entry->eraseCharacters;
+  style.repeats = entry->backColourErase && entry->repeatCharacter;
+  return style;
 }
 
 bool isInsideMultiplexer(const char* term, const char* tmux, const char* sty) {

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "platform/terminal/renderer.hpp"
+
 namespace gainwise::posix {
 
 // The capabilities of one terminfo entry that the drawing depends on.
@@ -23,21 +25,13 @@ using TerminfoLookup = std::optional<TerminfoEntry> (*)(const char* term);
 // The terminfo database of this system.
 std::optional<TerminfoEntry> lookUpTerminfo(const char* term);
 
-struct TerminalTraits {
-  bool draws = true;  // false: it gets the plain transcript, as a pipe does
-  bool colours = true;
-  bool cursorShapes = true;  // the cursor shape codes are understood
-  // The cursor style to put back where the terminal does not answer the question for it: 0,
-  // the terminal's own, in most; a steady block (2) where 0 means a blinking one.
-  int cursorStyleUnknown = 0;
-  // Back-colour erase with the erase and repeat codes: runs of cells may be sent shorter.
-  bool erases = false;
-  bool repeats = false;
-};
-
-// The traits of the terminal named term (nullptr: TERM is unset). A name without an entry is
-// taken for the xterm-compatible terminal nearly every emulator is.
-TerminalTraits traitsOfTerminal(const char* term, TerminfoLookup lookup);
+// How the screen is drawn on the terminal named term (nullptr: TERM is unset), as its entry
+// and its family say; the glyphs and the Linux console's cursor are the caller's to set.
+// nullopt where it cannot place its cursor: it gets the screens as lines. A name without an
+// entry is taken for the xterm-compatible terminal nearly every emulator is. Where the
+// terminal does not answer the question for its cursor style, the one put back is 0 (its
+// own) in most, a steady block (2) where 0 means a blinking one.
+std::optional<terminal::RenderStyle> drawingStyleOf(const char* term, TerminfoLookup lookup);
 
 // A terminal multiplexer (screen, tmux) runs the program, by TERM or by the variables each sets
 // in its windows: it holds an Esc until the next key and sends the two together.

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "platform/terminal/text_output.hpp"
+#include "platform/session_end.hpp"
 
 namespace gainwise::windows {
 
@@ -46,38 +46,41 @@ KeyOrBreak TranscriptMachine::nextKey() {
 }
 
 bool TranscriptMachine::sleepUntil(Instant when) {
-  if (when > skipped_) skipped_ = when;
+  transcript_.skipWaitUntil(when);
   return true;
 }
 
+void TranscriptMachine::startToneAfter(std::optional<Instant>& soundingUntil, int /*hertz*/,
+                                       Duration length) {
+  transcript_.startToneAfter(soundingUntil, length);
+}
+
 void TranscriptMachine::write(const std::string& text) {
+  if (text.empty()) return;
   if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() || std::fflush(out_) != 0) {
     throw OutputLost{};
   }
 }
 
 void TranscriptMachine::showScreen(const ScreenView& view) {
-  // The lines are printed only at the end, as the display's memory holds them then: the view
-  // is kept without a copy of its cells for each key.
-  view_ = view;
+  transcript_.keep(view);
 }
 
 void TranscriptMachine::rowScrolledOff(std::span<const Cell> row) {
   std::string text;
-  terminal::appendTextRow(text, row, terminal::GlyphSet::utf8);
+  transcript_.appendRowScrolledOff(text, row);
   write(text);
 }
 
 void TranscriptMachine::screenCleared(const ScreenView& before) {
   std::string text;
-  terminal::appendTextScreen(text, before.cells, before.width, terminal::GlyphSet::utf8);
+  transcript_.appendScreenCleared(text, before);
   write(text);
 }
 
 void TranscriptMachine::finish(int) {
-  if (!view_) return;
   std::string text;
-  terminal::appendTextScreen(text, view_->cells, view_->width, terminal::GlyphSet::utf8);
+  transcript_.appendEnd(text);
   write(text);
 }
 

@@ -5,18 +5,14 @@
 // byte as on the other systems (with the streams made binary, useBinaryStandardStreams).
 
 #include <cstdio>
-#include <optional>
+#include <string>
 
 #include "platform/keyboard_buffer.hpp"
 #include "platform/platform.hpp"
 #include "platform/terminal/key_stream.hpp"
+#include "platform/terminal/transcript.hpp"
 
 namespace gainwise::windows {
-
-// The input ended while the break was not watched: the session leaves at once.
-struct InputEnded {};
-// stdout could not be written: the session leaves quietly.
-struct OutputLost {};
 
 class TranscriptMachine final : public Platform {
  public:
@@ -27,10 +23,11 @@ class TranscriptMachine final : public Platform {
   void screenCleared(const ScreenView& before) override;
   KeyOrBreak nextKey() override;
   void watchBreak(bool on) override { keyboard_.watchBreak(on); }
-  Instant now() override { return skipped_; }
+  Instant now() override { return transcript_.now(); }
   [[nodiscard]] bool sleepUntil(Instant when) override;
   void startTone(int, Duration) override {}  // no tone can be heard
   void stopTone() override {}
+  void startToneAfter(std::optional<Instant>& soundingUntil, int hertz, Duration length) override;
   void finish(int status) override;
 
  private:
@@ -43,9 +40,7 @@ class TranscriptMachine final : public Platform {
   terminal::KeyStream stream_;
   KeyboardBuffer keyboard_;
   bool ended_ = false;
-  // No tone is heard: the waits for one to run out pass at once, on the tones' own clock.
-  Instant skipped_{};
-  std::optional<ScreenView> view_;  // none before the first screen
+  terminal::Transcript transcript_{terminal::GlyphSet::utf8};
 };
 
 }  // namespace gainwise::windows

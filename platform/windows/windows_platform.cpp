@@ -4,10 +4,8 @@
 #include <io.h>
 
 #include <atomic>
-#include <cstdio>
-#include <exception>
 
-#include "platform/exit_status.hpp"
+#include "platform/way_out.hpp"
 #include "platform/windows/console_machine.hpp"
 #include "platform/windows/transcript_machine.hpp"
 #include "platform/windows/win32_console.hpp"
@@ -76,20 +74,11 @@ void useBinaryStandardStreams() {
 int runProcess(int (*session)(Platform& machine)) {
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-  try {
+  return exitStatusOf([session, input, output] {
     if (isConsole(input) && isConsole(output)) return runOnConsole(session, input, output);
     TranscriptMachine machine(stdin, stdout);
     return session(machine);
-  } catch (const InputEnded&) {
-    return normalStatus;
-  } catch (const OutputLost&) {
-    return streamFailedStatus;
-  } catch (const std::exception& fault) {
-    std::fprintf(stderr, "gainwise: %s\n", fault.what());
-  } catch (...) {
-    std::fprintf(stderr, "gainwise: unexpected fault\n");
-  }
-  return internalFaultStatus;
+  });
 }
 
 }  // namespace gainwise::windows

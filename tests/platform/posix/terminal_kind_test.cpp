@@ -38,7 +38,7 @@ TEST(TerminalKind, FollowsTheTerminfoEntry) {
     bool erases = false, repeats = false;
   };
   const std::vector<Row> rows = {
-      {"plain", false, false, false},    // cannot place the cursor: the transcript
+      {"plain", false, false, false},    // cannot place the cursor: the screens as lines
       {"mono", true, false, false},      // fewer than 8 colours: none
       {"eight", true, true, false},      // no Ss, no known family: no cursor shapes
       {"shaped", true, true, true},      // Ss
@@ -53,16 +53,17 @@ TEST(TerminalKind, FollowsTheTerminfoEntry) {
       {"erasing-no-rep", true, true, true, 0, true, false},
   };
   for (const Row& row : rows) {
-    const TerminalTraits traits = traitsOfTerminal(row.term, fakeDatabase);
-    EXPECT_EQ(traits.draws, row.draws) << row.term;
-    EXPECT_EQ(traits.colours, row.colours) << row.term;
-    EXPECT_EQ(traits.cursorShapes, row.cursorShapes) << row.term;
-    EXPECT_EQ(traits.cursorStyleUnknown, row.cursorStyleUnknown) << row.term;
-    EXPECT_EQ(traits.erases, row.erases) << row.term;
-    EXPECT_EQ(traits.repeats, row.repeats) << row.term;
+    const std::optional<terminal::RenderStyle> style = drawingStyleOf(row.term, fakeDatabase);
+    EXPECT_EQ(style.has_value(), row.draws) << row.term;
+    if (!style) continue;  // the screens as lines: nothing is drawn
+    EXPECT_EQ(style->colours, row.colours) << row.term;
+    EXPECT_EQ(style->cursorShapes, row.cursorShapes) << row.term;
+    EXPECT_EQ(style->cursorStyleUnknown, row.cursorStyleUnknown) << row.term;
+    EXPECT_EQ(style->erases, row.erases) << row.term;
+    EXPECT_EQ(style->repeats, row.repeats) << row.term;
   }
-  const TerminalTraits unset = traitsOfTerminal(nullptr, fakeDatabase);
-  EXPECT_TRUE(unset.draws && unset.colours && unset.cursorShapes);
+  const std::optional<terminal::RenderStyle> unset = drawingStyleOf(nullptr, fakeDatabase);
+  EXPECT_TRUE(unset && unset->colours && unset->cursorShapes);
 }
 
 TEST(TerminalKind, KnowsAMultiplexerByTermOrByTheVariablesItSets) {
