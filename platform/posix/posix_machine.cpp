@@ -147,13 +147,8 @@ void PosixMachine::armRescueFor(const FullScreen* screen) {
     const int shellRow = std::min(screenRows + 1, windowSize(setup_.outputFd).rows);
     terminal::appendHandBack(rescue, setup_.style, screen->found, {shellRow, 1});
   }
-  if (raw_) {
-    armRescue(setup_.outputFd, rescue, raw_->fd(), raw_->found());
-  } else if (screen && screen->aside) {
-    armRescue(setup_.outputFd, rescue, screen->aside->fd(), screen->aside->modes());
-  } else {
-    armRescue(setup_.outputFd, rescue, -1, termios{});
-  }
+  // (The modes of each handle are in the rescue's care from the moment they are changed.)
+  armRescue(setup_.outputFd, rescue);
 }
 
 void PosixMachine::learnSettings(FullScreen& screen) {

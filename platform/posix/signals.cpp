@@ -49,14 +49,21 @@ void forEachFatalSignal(Action action) {
 #endif
 }
 
-// Everything a signal handler may touch: set before the handlers exist, read-only in them.
+// Modes to put back on one handle. Each part of the rescue is set while its flag is clear:
+// a handler that finds the flag set finds the part whole.
+struct ModesRescue {
+  volatile std::sig_atomic_t armed = 0;
+  int fd = -1;
+  termios modes{};
+};
+
+// Everything a signal handler may touch: read-only in them.
 struct Rescue {
   volatile std::sig_atomic_t armed = 0;
   int outputFd = -1;
-  int modesFd = -1;
-  termios modes{};
   std::array<char, 256> bytes{};
   std::size_t length = 0;
+  std::array<ModesRescue, 2> modes{};  // by ModesHandle
 };
 
 struct SignalState {
@@ -107,13 +114,28 @@ void noteSignal(int signal) {
   wakeUp();
 }
 
+// One write, as much as the descriptor takes at once: non-blocking for the call, the flags
+// put back after it, as they are shared with whoever else holds the terminal.
+void writeWithoutWaiting(int fd, const char* bytes, std::size_t length) noexcept {
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || ((flags & O_NONBLOCK) == 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0)) {
+    return;  // a write that could wait is not made at all
+  }
+  [[maybe_unused]] const auto written = write(fd, bytes, length);
+  if ((flags & O_NONBLOCK) == 0) fcntl(fd, F_SETFL, flags);
+}
+
 void rescueAndDie(int signal) {
   Rescue& rescue = signalState().rescue;
   if (rescue.armed != 0) {
     rescue.armed = 0;
-    [[maybe_unused]] const auto written =
-        write(rescue.outputFd, rescue.bytes.data(), rescue.length);
-    if (rescue.modesFd >= 0) tcsetattr(rescue.modesFd, TCSANOW, &rescue.modes);
+    writeWithoutWaiting(rescue.outputFd, rescue.bytes.data(), rescue.length);
+  }
+  // TCSANOW does not wait for the output to drain.
+  for (ModesRescue& modes : rescue.modes) {
+    if (modes.armed == 0) continue;
+    modes.armed = 0;
+    tcsetattr(modes.fd, TCSANOW, &modes.modes);
   }
   std::signal(signal, SIG_DFL);
   raise(signal);
@@ -187,6 +209,8 @@ SignalWatch::SignalWatch(bool rescuesTerminal) : rescuesTerminal_(rescuesTermina
 SignalWatch::~SignalWatch() {
   SignalState& state = signalState();
   disarmRescue();
+  dropModesRescue(ModesHandle::input);
+  dropModesRescue(ModesHandle::aside);
   for (std::size_t i = 0; i < watchedSignals.size(); ++i) {
     sigaction(watchedSignals[i], &state.previous[i], nullptr);
   }
@@ -201,15 +225,13 @@ SignalWatch::~SignalWatch() {
   state.flags.wakeRead = state.flags.wakeWrite = -1;
 }
 
-void armRescue(int outputFd, std::string_view bytes, int modesFd, const termios& modes) noexcept {
+void armRescue(int outputFd, std::string_view bytes) noexcept {
   Rescue& rescue = signalState().rescue;
   rescue.armed = 0;
   // The fences keep the compiler from moving the copy across the flag: a handler that finds
   // the rescue armed finds it whole.
   std::atomic_signal_fence(std::memory_order_seq_cst);
   rescue.outputFd = outputFd;
-  rescue.modesFd = modesFd;
-  rescue.modes = modes;
   rescue.length = std::min(bytes.size(), rescue.bytes.size());
   std::copy_n(bytes.begin(), rescue.length, rescue.bytes.begin());
   std::atomic_signal_fence(std::memory_order_seq_cst);
@@ -218,6 +240,20 @@ void armRescue(int outputFd, std::string_view bytes, int modesFd, const termios&
 
 void disarmRescue() noexcept {
   signalState().rescue.armed = 0;
+}
+
+void rescueModes(ModesHandle handle, int fd, const termios& modes) noexcept {
+  ModesRescue& rescue = signalState().rescue.modes[static_cast<std::size_t>(handle)];
+  rescue.armed = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  rescue.fd = fd;
+  rescue.modes = modes;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  rescue.armed = 1;
+}
+
+void dropModesRescue(ModesHandle handle) noexcept {
+  signalState().rescue.modes[static_cast<std::size_t>(handle)].armed = 0;
 }
 
 void stopThisProcess() noexcept {

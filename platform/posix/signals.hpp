@@ -43,10 +43,21 @@ class SignalWatch {
   bool rescuesTerminal_;
 };
 
-// What a fatal signal does before the process dies: write these bytes to outputFd and set
-// these modes on modesFd (-1: none). Kept in fixed storage the handler can read.
-void armRescue(int outputFd, std::string_view bytes, int modesFd, const termios& modes) noexcept;
+// What a fatal signal does before the process dies: write these bytes to outputFd, as far as
+// it takes them without waiting (a terminal that has stopped reading must not hold a dying
+// process), and put back the modes of every terminal whose modes the program has changed.
+// Kept in fixed storage the handler can read.
+void armRescue(int outputFd, std::string_view bytes) noexcept;
+// The bytes are no longer to be written; the modes stay in the rescue's care.
 void disarmRescue() noexcept;
+
+// Each handle whose terminal modes the program changes: the input's (raw mode), and the
+// output's terminal opened anew for the start-up questions.
+enum class ModesHandle { input, aside };
+// These modes go back on fd if a fatal signal comes: given before the modes are changed.
+void rescueModes(ModesHandle handle, int fd, const termios& modes) noexcept;
+// The modes are back: nothing to put back on this handle any more.
+void dropModesRescue(ModesHandle handle) noexcept;
 
 // Stops the process as the terminal's suspend key does, and returns once it continues. The
 // caller has handed the terminal back first.

@@ -63,13 +63,19 @@ AsideExchange::AsideExchange(int outputFd, Duration bound) {
   fd_ = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd_ < 0) return;
   termios quiet{};
-  if (tcgetattr(fd_, &modes_) == 0) {
-    quiet = modes_;
-    quiet.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    quiet.c_cc[VMIN] = 1;
-    quiet.c_cc[VTIME] = 0;
+  if (tcgetattr(fd_, &modes_) != 0) {
+    close(fd_);
+    fd_ = -1;
+    return;
   }
+  quiet = modes_;
+  quiet.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  quiet.c_cc[VMIN] = 1;
+  quiet.c_cc[VTIME] = 0;
+  // Until finish(), a fatal signal puts the modes found back on this handle.
+  rescueModes(ModesHandle::aside, fd_, modes_);
   if (tcsetattr(fd_, TCSANOW, &quiet) != 0) {
+    dropModesRescue(ModesHandle::aside);
     close(fd_);
     fd_ = -1;
     return;
@@ -84,6 +90,7 @@ void AsideExchange::finish(Duration lateBound) {
   // One byte at a time: what follows the answers is the shell's.
   if (!read_.complete) read_ = readAnswersUntil(fd_, bytes_, asked_ + lateBound, 1);
   tcsetattr(fd_, TCSANOW, &modes_);
+  dropModesRescue(ModesHandle::aside);
   close(fd_);
   fd_ = -1;
 }

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "platform/posix/signals.hpp"
+
 namespace gainwise::posix {
 
 WindowSize windowSize(int fd) noexcept {
@@ -45,6 +47,8 @@ std::vector<std::uint8_t> RawMode::enter() {
   // Still raw (stopped and continued by someone else): the modes now are the program's own.
   const bool fromFoundModes = !entered_;
   if (fromFoundModes) tcgetattr(fd_, &found_);
+  // From here until leave(), a fatal signal puts the modes found back.
+  rescueModes(ModesHandle::input, fd_, found_);
   int waiting = 0;
   if (fromFoundModes && ioctl(fd_, FIONREAD, &waiting) != 0) waiting = 0;
   const termios raw = rawModesOf(found_, drawsHere_);
@@ -75,6 +79,7 @@ bool RawMode::inForeground() const noexcept {
 void RawMode::leave() noexcept {
   if (!entered_) return;
   tcsetattr(fd_, TCSANOW, &found_);
+  dropModesRescue(ModesHandle::input);
   entered_ = false;
 }
 

@@ -57,6 +57,38 @@ power|$TMPDIR/pairs
 --help|/dev/null
 TABLE
     ;;
+  signal-while-asking)
+    # A signal that kills, come while the program waits for the terminal's answers to its
+    # questions: the terminal is handed back all the same, on its own handle and on the second
+    # one opened for the questions when stdin is a pipe. Each row: the signal, the options.
+    while read -r signal options; do
+      # shellcheck disable=SC2086
+      TERM=xterm python3 "$here/hostile_pty.py" $options "asked:$signal" -- "$program" >"$TMPDIR/outcome"
+      expected="signal $(kill -l "$signal")"$'\necho 1\nicanon 1'
+      [ "$(cat "$TMPDIR/outcome")" = "$expected" ] || fail "$signal $options: $(cat "$TMPDIR/outcome")"
+    done <<'TABLE'
+QUIT
+SEGV
+ABRT
+USR1
+ALRM
+RTMIN
+QUIT --stdin-pipe
+ABRT --stdin-pipe
+RTMIN --stdin-pipe
+TABLE
+    ;;
+  signal-while-stalled)
+    # A terminal that has stopped taking output: the rescue of a fatal signal does not wait for
+    # it, and still puts the modes back.
+    for signal in ABRT SEGV; do
+      TERM=xterm GAINWISE_WAITS="$TMPDIR/waits" python3 "$here/hostile_pty.py" --waits "$TMPDIR/waits" \
+        "stalled:$signal" -- "$program" >"$TMPDIR/outcome"
+      expected="signal $(kill -l "$signal")"$'\necho 1\nicanon 1'
+      [ "$(cat "$TMPDIR/outcome")" = "$expected" ] || fail "$signal: $(cat "$TMPDIR/outcome")"
+      rm -f "$TMPDIR/waits"
+    done
+    ;;
   *)
     fail "no such case"
     ;;

@@ -70,7 +70,7 @@ Outcome killedChild(int signal) {
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
     const SignalWatch watch(true);
-    armRescue(rescued.ends[1], "handed back", -1, termios{});
+    armRescue(rescued.ends[1], "handed back");
     [[maybe_unused]] const auto written = write(ready.ends[1], "r", 1);
     while (true) pause();
   }
