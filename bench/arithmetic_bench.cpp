@@ -1,6 +1,8 @@
 // Single arithmetic next to the machine's float: each operation in a dependent chain whose value
 // is carried from one iteration to the next, so that the figure is the latency a computation
-// pays (as in the decibel computation), and the logarithm over a spread of arguments next to
+// pays (as in the decibel computation); each on independent operands, so that the figure is
+// the throughput, the checks' cost beside the float instruction (float kept scalar: the file is
+// built without vectorisation); and the logarithm over a spread of arguments next to
 // std::log(float), each call on its own and each waiting for the last.
 
 #include <benchmark/benchmark.h>
@@ -101,6 +103,69 @@ void floatDivideChain(benchmark::State& state) {
   runChain(state, 1.0f, 3.0f, third, floatQuotient);
 }
 
+// Operands of the kind the converter's steps see, magnitudes from 10^-3 to 10^3 of either sign,
+// each combined with one of its constants (+ 0.5 and x 100 of the rounding to hundredths), as
+// its steps do: the constant's checks are the same for the whole loop.
+constexpr int independentCount = 1024;
+
+std::vector<float> spreadOperands() {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> exponent(-3.0f, 3.0f);
+  std::vector<float> operands;
+  for (int i = 0; i < independentCount; ++i) {
+    const float magnitude = std::pow(10.0f, exponent(random));
+    operands.push_back(random() % 2 == 0 ? magnitude : -magnitude);
+  }
+  return operands;
+}
+
+// out[i] = a[i] op constant over the whole array, every operation on its own.
+template <class Number, class Operation>
+void runIndependent(benchmark::State& state, const std::vector<Number>& a, Number constant,
+                    Operation operation) {
+  std::vector<Number> out(a.size());
+  const Number opaqueConstant = opaque(constant);
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < a.size(); ++i) out[i] = operation(a[i], opaqueConstant);
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(out.data());
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(a.size()));
+}
+
+// The Single results must be the float ones: the operands and results all lie where both round
+// alike.
+template <class SingleOperation, class FloatOperation>
+void runSingleIndependent(benchmark::State& state, float constant, SingleOperation operation,
+                          FloatOperation peer) {
+  const std::vector<float> a = spreadOperands();
+  std::vector<Single> singles;
+  for (const float value : a) singles.push_back(exactSingle(value));
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (toDouble(operation(singles[i], exactSingle(constant))) !=
+        static_cast<double>(peer(a[i], constant))) {
+      state.SkipWithError("an independent operation went wrong");
+      return;
+    }
+  }
+  runIndependent(state, singles, exactSingle(constant), operation);
+}
+
+void singleAddIndependent(benchmark::State& state) {
+  runSingleIndependent(
+      state, 0.5f, [](Single a, Single b) { return add(a, b); }, floatSum);
+}
+void floatAddIndependent(benchmark::State& state) {
+  runIndependent(state, spreadOperands(), 0.5f, floatSum);
+}
+void singleMultiplyIndependent(benchmark::State& state) {
+  runSingleIndependent(
+      state, 100.0f, [](Single a, Single b) { return multiply(a, b); }, floatProduct);
+}
+void floatMultiplyIndependent(benchmark::State& state) {
+  runIndependent(state, spreadOperands(), 100.0f, floatProduct);
+}
+
 // Ratios of the kind the converter sees, from 10^-6 to 10^6, and a few from the range's ends
 // that a float also holds.
 std::vector<float> logArguments() {
@@ -180,6 +245,10 @@ BENCHMARK(singleMultiplyChain);
 BENCHMARK(floatMultiplyChain);
 BENCHMARK(singleDivideChain);
 BENCHMARK(floatDivideChain);
+BENCHMARK(singleAddIndependent);
+BENCHMARK(floatAddIndependent);
+BENCHMARK(singleMultiplyIndependent);
+BENCHMARK(floatMultiplyIndependent);
 BENCHMARK(singleNaturalLog);
 BENCHMARK(floatLog);
 BENCHMARK(singleNaturalLogDependent);

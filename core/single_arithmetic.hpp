@@ -1,11 +1,12 @@
 #pragma once
 // The common path of addition, multiplication and division, inline so that a chain of them
-// compiles to float instructions on the stored values. Where both operands are at least 2^-126
-// in magnitude (plain floats) and the float result lies strictly between 2^-126 and 2^127, the
-// machine's binary32 arithmetic (nearest, ties to even, each operation rounded once) gives
-// exactly the Single result. Everything else goes to the exact path on doubles: zeros, the
-// bottom two binades, overflow, division by zero, and any sum that may fall under the shift
-// rule. Included at the end of core/single.hpp only.
+// compiles to float instructions on the stored values. Where no operand is one of the two bottom
+// binades and the float result lies strictly between 2^-126 and 2^127, the machine's binary32
+// arithmetic (nearest, ties to even, each operation rounded once) gives exactly the Single
+// result. Everything else goes to the exact path on doubles: zero results, the bottom two
+// binades, overflow, division by zero, and any sum that may fall under the shift rule. The
+// checks are integer compares on the bits, off the float operation's own path. Included at the
+// end of core/single.hpp only.
 
 #include <cfloat>
 #include <cmath>
@@ -26,19 +27,44 @@ Single divide(Single dividend, Single divisor, FaultPlace where);
 
 namespace singleFloat {
 
-// Exponent fields 1 to 253: at least 2^-126 and below 2^127. Zero fails the first comparison,
-// the two bottom binades the second (a not-a-number fails both).
+// Zero and the plain floats, exponent fields 0 to 253 (the stored value is never a float
+// subnormal): one shift and one compare. A zero passes: its float sum is the other operand and
+// its float product a zero, which the result's check sends on to the exact path. The two
+// bottom binades (fields 254 and 255) fail.
 inline bool isOperand(float x) noexcept {
-  const float magnitude = std::fabs(x);
-  return magnitude >= 0x1p-126f && magnitude < 0x1p127f;
+  constexpr std::uint32_t bottomBinades = 254u << 24;  // the field of 2^-128, without the sign
+  return bitCast<std::uint32_t>(x) << 1 < bottomBinades;
+}
+
+inline bool areOperands(float a, float b) noexcept {
+  return isOperand(a) && isOperand(b);
+}
+
+// A plain float of magnitude at least 1 (and below 2^127): multiplied by anything that is not
+// an operand (a bottom binade is stored as a float of 2^127 or more, an infinity or a
+// not-a-number), it gives a float the result's check refuses. With such a second operand the
+// first needs no check of its own; a constant operand, as most second operands are, is checked
+// once for a whole loop.
+inline bool coversAProduct(float x) noexcept {
+  constexpr std::uint32_t one = 0x3F800000u << 1;
+  constexpr std::uint32_t limit = 0x7F000000u << 1;
+  return (bitCast<std::uint32_t>(x) << 1) - one < limit - one;
+}
+
+// The same for a sum: a plain float of magnitude up to 2^101 (zero included), added to a
+// bottom binade stored as a float of 2^127 or more, still gives 2^127 or more.
+inline bool coversASum(float x) noexcept {
+  constexpr std::uint32_t limit = 0x72000000u << 1;  // 2^101
+  return bitCast<std::uint32_t>(x) << 1 <= limit;
 }
 
 // Strictly above 2^-126, so that a result rounded up onto 2^-126 from below (where a Single
 // still has finer steps than a float) is not taken; below 2^127, else it overflows.
 inline bool isInSharedRange(float result) noexcept {
-  constexpr std::uint32_t above = 0x00800001u;  // the float just above 2^-126
-  constexpr std::uint32_t limit = 0x7F000000u;  // 2^127
-  return (bitCast<std::uint32_t>(result) & 0x7FFFFFFFu) - above < limit - above;
+  constexpr std::uint32_t above = 0x00800001u << 1;  // the float just above 2^-126, unsigned
+  constexpr std::uint32_t limit = 0x7F000000u << 1;  // 2^127, unsigned
+  // The shift drops the sign; the shift and the subtraction make one address computation.
+  return (bitCast<std::uint32_t>(result) << 1) - above < limit - above;
 }
 
 // The shift rule keeps a power of two where the float sum is the value just below it, whose
@@ -51,7 +77,8 @@ inline bool mayBeShiftRuleCase(float sum) noexcept {
 }  // namespace singleFloat
 
 inline Single add(Single a, Single b, FaultPlace where) {
-  if (singleFloat::isOperand(a.stored) && singleFloat::isOperand(b.stored)) [[likely]] {
+  if (singleFloat::coversASum(b.stored) || singleFloat::areOperands(a.stored, b.stored))
+      [[likely]] {
     const float sum = a.stored + b.stored;
     if (singleFloat::isInSharedRange(sum) && !singleFloat::mayBeShiftRuleCase(sum)) [[likely]] {
       return Single{sum};
@@ -61,7 +88,8 @@ inline Single add(Single a, Single b, FaultPlace where) {
 }
 
 inline Single multiply(Single a, Single b, FaultPlace where) {
-  if (singleFloat::isOperand(a.stored) && singleFloat::isOperand(b.stored)) [[likely]] {
+  if (singleFloat::coversAProduct(b.stored) || singleFloat::areOperands(a.stored, b.stored))
+      [[likely]] {
     const float product = a.stored * b.stored;
     if (singleFloat::isInSharedRange(product)) [[likely]] {
       return Single{product};
@@ -71,8 +99,7 @@ inline Single multiply(Single a, Single b, FaultPlace where) {
 }
 
 inline Single divide(Single dividend, Single divisor, FaultPlace where) {
-  if (singleFloat::isOperand(dividend.stored) && singleFloat::isOperand(divisor.stored))
-      [[likely]] {
+  if (singleFloat::areOperands(dividend.stored, divisor.stored)) [[likely]] {
     const float quotient = dividend.stored / divisor.stored;
     if (singleFloat::isInSharedRange(quotient)) [[likely]] {
       return Single{quotient};

@@ -43,5 +43,34 @@ TEST(FastPath, GivesTheExactPathsResultOrFault) {
   EXPECT_EQ(findings.disagreements, 0) << findings.first;
 }
 
+// A bottom binade is stored as a float of 2^127 or more, an infinity or a not-a-number: beside
+// every magnitude of the other operand, of either sign and in either place, the float path
+// must hand it on wherever a float result would still look like a Single.
+TEST(FastPath, HandsOnTheBottomBinadesBesideEveryMagnitude) {
+  const SingleParts bottomBinades[] = {
+      {false, 1u << 23, -127},   // 2^-128: the float 2^127
+      {false, 0xFFFFFFu, -127},  // just below 2^-127
+      {false, 1u << 23, -126},   // 2^-127: the float infinity
+      {true, 0xC00000u, -126},   // a not-a-number
+  };
+  const std::uint32_t significands[] = {1u << 23, 0xC00000u, 0xFFFFFFu};  // 0.5, 0.75, below 1
+  PathFindings findings;
+  for (const SingleParts& bottom : bottomBinades) {
+    const Single tiny = compose(bottom);
+    for (int e = -127; e <= 127; ++e) {
+      for (const std::uint32_t s : significands) {
+        for (const bool negative : {false, true}) {
+          const Single other = compose({negative, s, e});
+          for (const Operation& operation : {addition, multiplication, division}) {
+            comparePaths(operation, tiny, other, findings);
+            comparePaths(operation, other, tiny, findings);
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(findings.disagreements, 0) << findings.first;
+}
+
 }  // namespace
 }  // namespace gainwise::testing
