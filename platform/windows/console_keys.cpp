@@ -1,5 +1,6 @@
 #include "platform/windows/console_keys.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/cp437.hpp"
@@ -103,13 +104,38 @@ ConsoleKey character(const KEY_EVENT_RECORD& event, char32_t glyph) {
     return pcKey({code, scanCodeOf(event, code)});  // Ctrl with a letter: its control code
   }
   if (const auto code = unicodeToCp437(glyph)) return pcKey({*code, scan::none});
-  return {};
+  // A character beyond the BMP comes as two halves: it is refused once, at its second.
+  if (glyph >= 0xD800 && glyph <= 0xDBFF) return {};
+  return pcKey(unknownKey);  // not in the code page: refused with the error beep
+}
+
+// Alt with the keypad's digits composes a character, which the console brings at the Alt
+// key's release; the digits themselves are no keys (with Num Lock off they come as the
+// keypad's arrows, without the flag of the extended keys).
+bool composingWithAlt(const KEY_EVENT_RECORD& event) {
+  const DWORD state = event.dwControlKeyState;
+  if ((state & altState) == 0 || (state & (ctrlState | ENHANCED_KEY)) != 0) return false;
+  const WORD key = event.wVirtualKeyCode;
+  if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9) return true;
+  constexpr std::array<WORD, 10> keypadWithoutNumLock{
+      VK_INSERT, VK_END, VK_DOWN, VK_NEXT, VK_LEFT, VK_CLEAR, VK_RIGHT, VK_HOME, VK_UP, VK_PRIOR};
+  return std::find(keypadWithoutNumLock.begin(), keypadWithoutNumLock.end(), key) !=
+         keypadWithoutNumLock.end();
 }
 
 }  // namespace
 
 ConsoleKey pcKeyOf(const KEY_EVENT_RECORD& event) {
-  if (event.bKeyDown == FALSE) return {};
+  if (event.bKeyDown == FALSE) {
+    // The character composed with Alt and the keypad, with no scan code, as the PC gave it.
+    const char32_t composed = event.uChar.UnicodeChar;
+    if (event.wVirtualKeyCode != VK_MENU || composed == 0) return {};
+    if (composed < 0x80) return pcKey({static_cast<std::uint8_t>(composed), scan::none});
+    KEY_EVENT_RECORD plain = event;
+    plain.dwControlKeyState = 0;
+    return character(plain, composed);
+  }
+  if (composingWithAlt(event)) return {};
   if (event.wVirtualKeyCode == VK_CANCEL) return {ConsoleKey::Kind::breakKey, {}};
   if (const auto control = controlKey(event)) return *control;
   for (const VirtualKey& named : extendedKeys) {

@@ -2,6 +2,8 @@
 // sends them, a row per key the line editor knows and per key that is no key to the program.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/pc_keys.hpp"
 #include "platform/windows/console_keys.hpp"
 #include "tests/platform/windows/fake_console.hpp"
@@ -26,6 +28,7 @@ ConsoleKey pc(std::uint8_t charCode, std::uint8_t scanCode) {
   return {ConsoleKey::Kind::key, {charCode, scanCode}};
 }
 constexpr ConsoleKey noKey{};
+constexpr ConsoleKey refused{ConsoleKey::Kind::key, unknownKey};
 
 TEST(ConsoleKeys, EveryKeyAsThePcReportsIt) {
   const Case cases[] = {
@@ -36,7 +39,7 @@ TEST(ConsoleKeys, EveryKeyAsThePcReportsIt) {
       {VK_SPACE, 0x39, L' ', 0, pc(' ', 0x39)},
       {'E', 0x12, L'\u00e9', 0, pc(0x82, scan::none)},    // a layout's letter, by its code
       {'Q', 0x10, L'@', ctrl | rightAlt, pc('@', 0x10)},  // AltGr
-      {'E', 0x12, L'\u20ac', ctrl | rightAlt, noKey},     // not in the code page
+      {'E', 0x12, L'\u20ac', ctrl | rightAlt, refused},   // not in the code page: the beep
       {'A', 0x1E, 1, ctrl, pc(1, 0x1E)},                  // Ctrl with a letter
       {'A', 0x1E, L'a', alt, pc(0, 0x1E)},
       {'1', 0x02, L'1', alt, pc(0, 0x78)},
@@ -76,10 +79,48 @@ TEST(ConsoleKeys, EveryKeyAsThePcReportsIt) {
   }
 }
 
-TEST(ConsoleKeys, AKeyGoingUpIsNoKey) {
-  INPUT_RECORD record = keyDown('A', 0x1E, L'a');
+INPUT_RECORD keyUp(WORD virtualKey, WORD scanCode, WCHAR character, DWORD state = 0) {
+  INPUT_RECORD record = keyDown(virtualKey, scanCode, character, state);
   record.Event.KeyEvent.bKeyDown = FALSE;
-  EXPECT_EQ(pcKeyOf(record.Event.KeyEvent), noKey);
+  return record;
+}
+
+TEST(ConsoleKeys, AKeyGoingUpIsNoKey) {
+  EXPECT_EQ(pcKeyOf(keyUp('A', 0x1E, L'a').Event.KeyEvent), noKey);
+  EXPECT_EQ(pcKeyOf(keyUp(VK_MENU, 0x38, 0).Event.KeyEvent), noKey);  // Alt alone
+}
+
+TEST(ConsoleKeys, OneCharacterAtEachCompositionAndEachRefusal) {
+  struct Sequence {
+    const char* name;
+    std::vector<INPUT_RECORD> events;
+    std::vector<ConsoleKey> expected;
+  };
+  const Sequence sequences[] = {
+      {"Alt with the keypad's 1, 3, 0 (Num Lock on): a, its code page's 130",
+       {keyDown(VK_MENU, 0x38, 0, alt), keyDown(VK_NUMPAD1, 0x4F, 0, alt),
+        keyDown(VK_NUMPAD3, 0x51, 0, alt), keyDown(VK_NUMPAD0, 0x52, 0, alt),
+        keyUp(VK_MENU, 0x38, L'\u00e9')},
+       {pc(0x82, scan::none)}},
+      {"Alt with the keypad's 6, 5 (Num Lock off): A",
+       {keyDown(VK_MENU, 0x38, 0, alt), keyDown(VK_RIGHT, 0x4D, 0, alt),
+        keyDown(VK_CLEAR, 0x4C, 0, alt), keyUp(VK_MENU, 0x38, L'A')},
+       {pc('A', scan::none)}},
+      {"Alt with the arrow keys of their own is no composition",
+       {keyDown(VK_RIGHT, 0x4D, 0, alt | extended)},
+       {pc(0, scan::altRight)}},
+      {"a character beyond the BMP, in two halves: one refusal",
+       {keyDown(0, 0, 0xD83D), keyDown(0, 0, 0xDE00)},
+       {refused}},
+  };
+  for (const Sequence& sequence : sequences) {
+    std::vector<ConsoleKey> keys;
+    for (const INPUT_RECORD& event : sequence.events) {
+      const ConsoleKey key = pcKeyOf(event.Event.KeyEvent);
+      if (key != noKey) keys.push_back(key);
+    }
+    EXPECT_EQ(keys, sequence.expected) << sequence.name;
+  }
 }
 
 }  // namespace
