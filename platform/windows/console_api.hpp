@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <span>
+#include <string_view>
 
 namespace gainwise::windows {
 
@@ -48,6 +49,11 @@ class ConsoleApi {
   virtual void writeCells(std::span<const CHAR_INFO> cells, SMALL_RECT region) = 0;
   virtual void setCursorPosition(COORD spot) = 0;
   virtual void setCursorInfo(const CONSOLE_CURSOR_INFO& info) = 0;
+  // Turns on the console's reading of control sequences in its output, where it has it; true
+  // when it is on (the output mode found comes back with restore).
+  virtual bool takeControlSequences() = 0;
+  // Writes text to the console as it stands (control sequences only where they are on).
+  virtual void writeText(std::string_view text) = 0;
 
   // --- The keyboard ---
   // Waits until input events are waiting, wake() is called (from any thread), or the time has

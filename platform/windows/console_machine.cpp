@@ -12,6 +12,9 @@ namespace {
 
 // How often a window too small is looked at for its new size.
 constexpr DWORD tooSmallLookMilliseconds = 200;
+// How often the window is looked at while the program waits for a key: a window made smaller
+// while its buffer stays larger sends no event.
+constexpr DWORD windowLookMilliseconds = 250;
 
 DWORD waitMilliseconds(Duration left) {
   const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(left).count();
@@ -21,25 +24,46 @@ DWORD waitMilliseconds(Duration left) {
 }  // namespace
 
 ConsoleMachine::ConsoleMachine(ConsoleApi& console)
-    : console_(console), found_(console.settings()), display_(console), beeper_(console) {
-  console_.setInputMode(programInputMode);
-  display_.checkWindow();
-}
+    : console_(console),
+      found_(console.settings()),
+      display_(console, found_.attributes),
+      beeper_(console) {}
 
 ConsoleMachine::~ConsoleMachine() {
-  handConsoleBack();
+  leaveConsole();
 }
 
-void ConsoleMachine::handConsoleBack() noexcept {
-  if (handedBack_.test_and_set()) return;
+void ConsoleMachine::takeConsole() {
+  console_.setInputMode(programInputMode);
+  if (console_.takeControlSequences()) {
+    sendsShapes_ = true;
+    display_.sendCursorShapes();
+  }
+  display_.checkWindow();
+  taken_ = true;
+}
+
+void ConsoleMachine::handBack(bool atEnd) noexcept {
+  if (!taken_ || handedBack_.test_and_set()) return;
   beeper_.stop();
   // The last screen stays; the cursor stands where the program left it, in the shape and the
-  // colours found at the start, and below the line asking for room in a small window.
+  // colours found at the start, and below the line asking for room in a small window (and
+  // below the program's last line there, the break or a fault, as the terminal shows it).
   if (display_.tooSmall()) {
     const ConsoleWindow window = console_.window();
-    console_.setCursorPosition({window.left, static_cast<SHORT>(window.top + 1)});
+    const int below = atEnd && showLastLine() ? 2 : 1;
+    console_.setCursorPosition({window.left, static_cast<SHORT>(window.top + below)});
   }
+  if (sendsShapes_) console_.writeText(defaultCursorShapeSequence);
   console_.restore(found_);
+}
+
+bool ConsoleMachine::showLastLine() {
+  // At the end the cursor stands at the start of the row below the program's last line.
+  if (!kept_ || kept_->view.cursorRow < 2) return false;
+  const ScreenView& view = kept_->view;
+  return display_.showBelowRequest(view.cells.subspan(cellIndex(view.cursorRow - 1, 1, view.width),
+                                                      static_cast<std::size_t>(view.width)));
 }
 
 bool ConsoleMachine::controlEvent(DWORD event) noexcept {
@@ -70,12 +94,10 @@ void ConsoleMachine::watchBreak(bool on) {
 
 bool ConsoleMachine::serviceInput() {
   std::array<INPUT_RECORD, 32> records{};
-  bool resized = false;
   while (true) {
     const std::size_t count = console_.readInput(records);
     for (std::size_t i = 0; i < count; ++i) {
       const INPUT_RECORD& record = records[i];
-      if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) resized = true;
       if (record.EventType != KEY_EVENT) continue;
       const ConsoleKey key = pcKeyOf(record.Event.KeyEvent);
       if (key.kind == ConsoleKey::Kind::breakKey) breakPressed();
@@ -87,9 +109,8 @@ bool ConsoleMachine::serviceInput() {
     if (count < records.size()) break;
   }
   if (breakArrived_.exchange(false)) keyboard_.latchBreak();
-  // Not every console reports a new size as an event: a window too small is looked at anew.
-  if ((resized || display_.tooSmall()) && display_.checkWindow() && kept_)
-    display_.show(kept_->view);
+  // Not every change of the window's size comes as an event: it is looked at each time.
+  if (display_.checkWindow() && kept_) display_.show(kept_->view);
   return keyboard_.breakLatched();
 }
 
@@ -101,6 +122,7 @@ void ConsoleMachine::showScreen(const ScreenView& view) {
 }
 
 KeyOrBreak ConsoleMachine::nextKey() {
+  bool reported = false;
   while (true) {
     const bool breakLatched = serviceInput();
     // Keys are held until the whole screen can be seen; the break is not.
@@ -109,14 +131,16 @@ KeyOrBreak ConsoleMachine::nextKey() {
     }
     if (display_.tooSmall()) {
       console_.waitForInput(tooSmallLookMilliseconds);
-    } else {
-      reportWaitingForKey();
-      console_.waitForInput(INFINITE);
+      continue;
     }
+    // Once for each wait, not for each look at the window.
+    if (!reported) reportWaitingForKey();
+    reported = console_.waitForInput(windowLookMilliseconds) == WaitEnd::timeout;
   }
 }
 
 void ConsoleMachine::finish(int status) {
+  ended_ = true;
   reportEnded(status);
 }
 

@@ -21,8 +21,13 @@ inline constexpr DWORD programInputMode =
 
 class ConsoleMachine final : public Platform {
  public:
+  // Reads the console's settings and changes nothing yet.
   explicit ConsoleMachine(ConsoleApi& console);
   ~ConsoleMachine() override;
+
+  // The console's modes for the run; called once the control handler is there to put them
+  // back, so that no break between the two leaves the console without echo.
+  void takeConsole();
 
   void showScreen(const ScreenView& view) override;
   void rowScrolledOff(std::span<const Cell>) override {}  // the console keeps no scrollback
@@ -39,8 +44,12 @@ class ConsoleMachine final : public Platform {
   // console put back before the process goes for a closed window, a log-off, a shut-down.
   // True when the event is handled here.
   bool controlEvent(DWORD event) noexcept;
-  // The console's settings back as they were found; once, from whichever way out comes first.
-  void handConsoleBack() noexcept;
+  // The console's settings back as they were found; once, from whichever way out comes first
+  // (safe from any thread).
+  void handConsoleBack() noexcept { handBack(false); }
+  // The same from the program's own thread as it leaves: after its end, in a window too small,
+  // its last line shown below the request.
+  void leaveConsole() noexcept { handBack(ended_); }
   // Waits for the tones handed to the speaker (the tests' look at what was played).
   void drainTones() { beeper_.drain(); }
 
@@ -49,6 +58,10 @@ class ConsoleMachine final : public Platform {
   // press that the handler saw; true when a break is latched.
   bool serviceInput();
   void breakPressed() noexcept;
+  // atEnd: the program has ended on this thread, and its last line is shown where the screen
+  // could not be.
+  void handBack(bool atEnd) noexcept;
+  bool showLastLine();
 
   ConsoleApi& console_;
   ConsoleSettings found_;
@@ -59,7 +72,10 @@ class ConsoleMachine final : public Platform {
   // not yet latched in the buffer.
   std::atomic<bool> watchingBreak_ = false;
   std::atomic<bool> breakArrived_ = false;
+  std::atomic<bool> taken_ = false;
   std::atomic_flag handedBack_ = ATOMIC_FLAG_INIT;
+  bool sendsShapes_ = false;  // the console reads control sequences: the cursor's shape too
+  bool ended_ = false;
   std::optional<KeptView> kept_;  // none before the first screen
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };

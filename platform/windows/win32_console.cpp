@@ -58,6 +58,18 @@ void Win32Console::setCursorInfo(const CONSOLE_CURSOR_INFO& info) {
   SetConsoleCursorInfo(output_, &info);
 }
 
+bool Win32Console::takeControlSequences() {
+  DWORD mode = 0;
+  if (GetConsoleMode(output_, &mode) == FALSE) return false;
+  // Refused by a console older than Windows 10's, which has none.
+  return SetConsoleMode(output_, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != FALSE;
+}
+
+void Win32Console::writeText(std::string_view text) {
+  DWORD written = 0;
+  WriteConsoleA(output_, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
 WaitEnd Win32Console::waitForInput(DWORD milliseconds) {
   const std::array<HANDLE, 2> handles{input_, wakeEvent_};
   switch (WaitForMultipleObjects(2, handles.data(), FALSE, milliseconds)) {

@@ -17,6 +17,8 @@ class Win32Console final : public ConsoleApi {
   void writeCells(std::span<const CHAR_INFO> cells, SMALL_RECT region) override;
   void setCursorPosition(COORD spot) override;
   void setCursorInfo(const CONSOLE_CURSOR_INFO& info) override;
+  bool takeControlSequences() override;
+  void writeText(std::string_view text) override;
   WaitEnd waitForInput(DWORD milliseconds) override;
   void wake() override;
   std::size_t readInput(std::span<INPUT_RECORD> records) override;

@@ -36,6 +36,9 @@ class HandlersWatch {
  public:
   explicit HandlersWatch(ConsoleMachine& machine) {
     machineOfHandlers() = &machine;
+    // Ctrl+C reaches the handler even where it was inherited as ignored (start /b, a new
+    // process group). That setting is the process's own and ends with it: nothing to put back.
+    SetConsoleCtrlHandler(nullptr, FALSE);
     SetConsoleCtrlHandler(onControlEvent, TRUE);
     previousFilter_ = SetUnhandledExceptionFilter(onFault);
   }
@@ -56,10 +59,23 @@ bool isConsole(HANDLE handle) {
   return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode);
 }
 
+// The console's modes for the run, put back before the handlers go (and by them before then).
+class ConsoleTaken {
+ public:
+  explicit ConsoleTaken(ConsoleMachine& machine) : machine_(machine) { machine_.takeConsole(); }
+  ~ConsoleTaken() { machine_.leaveConsole(); }
+  ConsoleTaken(const ConsoleTaken&) = delete;
+  ConsoleTaken& operator=(const ConsoleTaken&) = delete;
+
+ private:
+  ConsoleMachine& machine_;
+};
+
 int runOnConsole(int (*session)(Platform& machine), HANDLE input, HANDLE output) {
   Win32Console console(input, output);
   ConsoleMachine machine(console);
   HandlersWatch handlers(machine);
+  ConsoleTaken taken(machine);
   // The ending status is the exit status: 0 after a normal end, 3 after a run-time error or
   // the break key.
   return session(machine);

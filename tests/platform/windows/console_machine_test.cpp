@@ -3,6 +3,7 @@
 // window too small for the screen, and the console put back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <numeric>
 #include <string>
@@ -40,6 +41,34 @@ std::string textOf(const std::vector<CHAR_INFO>& cells) {
   return text;
 }
 
+// The window's cells as the written rows leave them ('.' and 0 where nothing was written):
+// the text row by row, and the attributes.
+struct WindowCells {
+  std::vector<std::string> text;
+  std::vector<WORD> attributes;
+};
+WindowCells windowCells(const FakeConsole& console, ConsoleWindow window) {
+  WindowCells cells{
+      std::vector<std::string>(static_cast<std::size_t>(window.rows),
+                               std::string(static_cast<std::size_t>(window.columns), '.')),
+      std::vector<WORD>(static_cast<std::size_t>(window.rows * window.columns), 0)};
+  for (const testing::WrittenRow& written : console.written) {
+    for (std::size_t i = 0; i < written.cells.size(); ++i) {
+      const int row = written.region.Top - window.top;
+      const int column = written.region.Left - window.left + static_cast<int>(i);
+      if (row < 0 || row >= window.rows || column < 0 || column >= window.columns) continue;
+      cells.text[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] =
+          static_cast<char>(written.cells[i].Char.UnicodeChar);
+      cells.attributes[static_cast<std::size_t>(row * window.columns + column)] =
+          written.cells[i].Attributes;
+    }
+  }
+  return cells;
+}
+std::vector<std::string> windowText(const FakeConsole& console, ConsoleWindow window) {
+  return windowCells(console, window).text;
+}
+
 // The key that nextKey brings (the break as no key).
 std::optional<KeyPress> key(KeyPress press) {
   return press;
@@ -49,6 +78,7 @@ TEST(ConsoleMachine, WritesTheCellsWithTheirGlyphsAndAttributesOnlyWhereARowChan
   FakeConsole console;
   console.shownWindow = {0, 120, 80, 25};  // a buffer scrolled down: the window's top is row 120
   ConsoleMachine machine(console);
+  machine.takeConsole();
   Screen screen;
   screen.cells[0] = {201, 0x02};  // ╔
   screen.cells[cellIndex(25, 80)] = {'x', 0x9F};
@@ -92,6 +122,7 @@ TEST(ConsoleMachine, PlacesTheCursorAndGivesItsShapeAndVisibility) {
   };
   FakeConsole console;
   ConsoleMachine machine(console);
+  machine.takeConsole();
   Screen screen;
   for (const Case& c : cases) {
     console.clearRecords();
@@ -118,6 +149,7 @@ TEST(ConsoleMachine, PlacesTheCursorAndGivesItsShapeAndVisibility) {
 TEST(ConsoleMachine, TakesTheKeysOfTheEventsInOrderAsOftenAsTheyRepeat) {
   FakeConsole console;
   ConsoleMachine machine(console);
+  machine.takeConsole();
   console.queue(keyDown('1', 0x02, L'1'));
   console.queue(keyDown(VK_SHIFT, 0x2A, 0, SHIFT_PRESSED));
   console.queue(keyDown(VK_LEFT, 0x4B, 0, ENHANCED_KEY, 2));
@@ -131,6 +163,7 @@ TEST(ConsoleMachine, TakesTheKeysOfTheEventsInOrderAsOftenAsTheyRepeat) {
 TEST(ConsoleMachine, TheBreakOfTheControlHandlerWinsOverWaitingKeysOnlyWhileWatched) {
   FakeConsole console;
   ConsoleMachine machine(console);
+  machine.takeConsole();
   console.queue(keyDown('A', 0x1E, L'a'));
   EXPECT_TRUE(machine.controlEvent(CTRL_C_EVENT));  // handled, and ignored: not watched
   EXPECT_EQ(machine.nextKey().key, key({'a', 0x1E}));
@@ -156,6 +189,7 @@ TEST(ConsoleMachine, AWindowTooSmallAsksForRoomHoldsTheKeysAndShowsTheScreenWhen
     FakeConsole console;
     console.shownWindow = {0, 0, 60, 20};
     ConsoleMachine machine(console);
+    machine.takeConsole();
     machine.watchBreak(true);
     Screen screen;
     screen.put(1, 1, "Title");
@@ -176,9 +210,108 @@ TEST(ConsoleMachine, AWindowTooSmallAsksForRoomHoldsTheKeysAndShowsTheScreenWhen
     console.shownWindow = {0, 0, 100, 30};
     if (reported) console.queue(resized(100, 30));
     EXPECT_EQ(machine.nextKey().key, key({'4', 0x05})) << reported;
-    ASSERT_EQ(console.written.size(), 25u) << reported;  // the whole screen again
-    EXPECT_EQ(textOf(console.written[0].cells).substr(0, 5), "Title");
+    const std::vector<std::string> window = windowText(console, {0, 0, 100, 30});
+    EXPECT_EQ(window[0], "Title" + std::string(95, ' ')) << reported;  // the screen again
   }
+}
+
+TEST(ConsoleMachine, AWindowMadeTooSmallWhileAKeyIsAwaitedIsNoticedWithoutAnEvent) {
+  // A window made smaller while its buffer stays larger sends no event.
+  FakeConsole console;
+  ConsoleMachine machine(console);
+  machine.takeConsole();
+  Screen screen;
+  machine.showScreen(screen.view());
+  std::thread user([&] {
+    while (console.waitsSoFar() == 0) std::this_thread::yield();
+    const std::size_t before = console.writtenSoFar();
+    console.setWindow({0, 0, 60, 20});
+    while (console.writtenSoFar() == before) std::this_thread::yield();
+    console.setWindow({0, 0, 80, 25});
+    console.queue(keyDown('4', 0x05, L'4'));
+  });
+  EXPECT_EQ(machine.nextKey().key, key({'4', 0x05}));
+  user.join();
+  const auto asked = std::find_if(console.written.begin(), console.written.end(),
+                                  [](const auto& row) { return row.cells.size() == 60; });
+  ASSERT_NE(asked, console.written.end());
+  EXPECT_EQ(textOf(asked->cells).substr(0, 40), windowTooSmallRequest);
+}
+
+TEST(ConsoleMachine, AWindowLargerThanTheScreenIsBlankBeyondItInTheConsolesColours) {
+  FakeConsole console;
+  console.found.attributes = 0x1F;
+  console.shownWindow = {0, 40, 120, 30};  // Windows' own size, the buffer scrolled down
+  ConsoleMachine machine(console);
+  machine.takeConsole();
+  Screen screen;
+  screen.put(1, 1, "Title");
+  machine.showScreen(screen.view());
+  const WindowCells cells = windowCells(console, console.shownWindow);
+  const std::vector<std::string>& window = cells.text;
+  const std::vector<WORD>& colours = cells.attributes;
+  for (int row = 1; row <= 30; ++row) {
+    for (int column = 1; column <= 120; ++column) {
+      const auto at = static_cast<std::size_t>((row - 1) * 120 + column - 1);
+      const bool onScreen = row <= 25 && column <= 80;
+      const char expected =
+          onScreen ? static_cast<char>(screen.cells[cellIndex(row, column)].code) : ' ';
+      ASSERT_EQ(window[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)],
+                expected)
+          << row << "," << column;
+      ASSERT_EQ(colours[at], onScreen ? 0x02 : 0x1F) << row << "," << column;
+    }
+  }
+  // Shown again unchanged: nothing is written; the window grown: the new cells blank too.
+  console.clearRecords();
+  machine.showScreen(screen.view());
+  EXPECT_TRUE(console.written.empty());
+  console.shownWindow = {0, 40, 130, 32};
+  machine.showScreen(screen.view());
+  const std::vector<std::string> grown = windowText(console, console.shownWindow);
+  EXPECT_EQ(grown[0], "Title" + std::string(125, ' '));
+  EXPECT_EQ(grown[31], std::string(130, ' '));
+}
+
+TEST(ConsoleMachine, TheCursorsShapeGoesAsAControlSequenceWhereTheConsoleReadsThem) {
+  for (const bool sequences : {false, true}) {
+    FakeConsole console;
+    console.controlSequences = sequences;
+    {
+      ConsoleMachine machine(console);
+      machine.takeConsole();
+      Screen screen;
+      ScreenView view = screen.view();
+      view.cursorVisible = true;
+      for (const int topLine : {6, 6, 4, 6}) {
+        view.cursorTopLine = topLine;
+        machine.showScreen(view);
+      }
+    }
+    const std::vector<std::string> expected = {"\x1b[3 q", "\x1b[1 q", "\x1b[3 q", "\x1b[0 q"};
+    EXPECT_EQ(console.texts, sequences ? expected : std::vector<std::string>{}) << sequences;
+  }
+}
+
+TEST(ConsoleMachine, TheBreakInAWindowTooSmallLeavesItsLineBelowTheRequest) {
+  FakeConsole console;
+  console.shownWindow = {0, 10, 60, 20};
+  {
+    ConsoleMachine machine(console);
+    machine.takeConsole();
+    Screen screen;
+    screen.put(8, 1, "*Break*");
+    ScreenView view = screen.view();
+    view.cursorRow = 9;
+    machine.showScreen(view);
+    machine.finish(3);
+  }
+  const std::vector<std::string> window = windowText(console, console.shownWindow);
+  EXPECT_EQ(window[0].substr(0, 40), windowTooSmallRequest);
+  EXPECT_EQ(window[1], "*Break*" + std::string(53, ' '));
+  ASSERT_FALSE(console.cursorSpots.empty());
+  EXPECT_EQ(console.cursorSpots.back().X, 0);
+  EXPECT_EQ(console.cursorSpots.back().Y, 12);  // the window's row 3
 }
 
 TEST(ConsoleMachine, TheConsoleIsPutBackOnceAsFoundAtEveryWayOut) {
@@ -186,6 +319,7 @@ TEST(ConsoleMachine, TheConsoleIsPutBackOnceAsFoundAtEveryWayOut) {
     FakeConsole console;
     {
       ConsoleMachine machine(console);
+      machine.takeConsole();
       ASSERT_EQ(console.inputModes.size(), 1u);
       EXPECT_EQ(console.inputModes[0], programInputMode);
       // A closed window (or a log-off, a shut-down) ends the process once the handler returns.
@@ -211,6 +345,7 @@ TEST(ConsoleMachine, AWindowClosedWhileItIsResizedPutsTheConsoleBackOnce) {
   // window's new sizes: under ThreadSanitizer, a state they share unguarded is reported.
   FakeConsole console;
   ConsoleMachine machine(console);
+  machine.takeConsole();
   Screen screen;
   machine.showScreen(screen.view());
   std::atomic<int> resizes = 0;
@@ -239,6 +374,7 @@ DWORD millisecondsOf(const std::vector<testing::BeepCall>& beeps, DWORD hertz) {
 TEST(ConsoleMachine, PlaysEachToneWholeWithBeepAndABreakSilencesIt) {
   FakeConsole console;
   ConsoleMachine machine(console);
+  machine.takeConsole();
   machine.startTone(800, std::chrono::microseconds(219'700));  // the bell
   machine.drainTones();
   EXPECT_EQ(millisecondsOf(console.beepsSoFar(), 800), 220u);

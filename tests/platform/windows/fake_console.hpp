@@ -2,9 +2,11 @@
 // A console for the Windows machine's tests: it records every call the machine makes and plays
 // the input events a test queues, so the machine runs at its seam without a console.
 
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -39,6 +41,8 @@ class FakeConsole final : public ConsoleApi {
   std::vector<COORD> cursorSpots;
   std::vector<CONSOLE_CURSOR_INFO> cursorInfos;
   std::vector<BeepCall> beeps;
+  std::vector<std::string> texts;  // written as text: control sequences
+  bool controlSequences = false;   // the console reads them (one made of a terminal)
   int wakes = 0;
   bool beepsTakeTheirTime = false;  // each beep returns after its length, as Beep does
 
@@ -47,10 +51,14 @@ class FakeConsole final : public ConsoleApi {
   void queue(const INPUT_RECORD& record) {
     std::lock_guard lock(mutex_);
     input_.push_back(record);
+    changed_.notify_all();
   }
   void setWindow(ConsoleWindow window) {
     std::lock_guard lock(mutex_);
     shownWindow = window;
+    idleWaits_ = 0;
+    ++changes_;
+    changed_.notify_all();
   }
   std::size_t restoredCount() {
     std::lock_guard lock(mutex_);
@@ -91,12 +99,34 @@ class FakeConsole final : public ConsoleApi {
     std::lock_guard lock(mutex_);
     cursorInfos.push_back(info);
   }
-  WaitEnd waitForInput(DWORD milliseconds) override {
+  bool takeControlSequences() override { return controlSequences; }
+  void writeText(std::string_view text) override {
     std::lock_guard lock(mutex_);
-    if (!input_.empty()) return WaitEnd::input;
+    texts.emplace_back(text);
+  }
+  // Waits as the console does: until input is queued, the time has passed, or (as the
+  // console's window does not) the window is changed.
+  WaitEnd waitForInput(DWORD milliseconds) override {
+    std::unique_lock lock(mutex_);
+    ++waits_;
+    const int changesBefore = changes_;
     // Nothing will ever come: the machine would wait for ever.
-    if (milliseconds == INFINITE) throw std::logic_error("waits for input that never comes");
-    return WaitEnd::timeout;
+    if (input_.empty() && (milliseconds == INFINITE || ++idleWaits_ > 200)) {
+      throw std::logic_error("waits for input that never comes");
+    }
+    changed_.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                      [&] { return !input_.empty() || changes_ != changesBefore; });
+    if (input_.empty()) return WaitEnd::timeout;
+    idleWaits_ = 0;
+    return WaitEnd::input;
+  }
+  int waitsSoFar() {
+    std::lock_guard lock(mutex_);
+    return waits_;
+  }
+  std::size_t writtenSoFar() {
+    std::lock_guard lock(mutex_);
+    return written.size();
   }
   void wake() override {
     std::lock_guard lock(mutex_);
@@ -121,7 +151,11 @@ class FakeConsole final : public ConsoleApi {
 
  private:
   std::deque<INPUT_RECORD> input_;
+  int idleWaits_ = 0;
+  int waits_ = 0;
+  int changes_ = 0;
   std::mutex mutex_;
+  std::condition_variable changed_;
   std::mutex beepMutex_;
 };
 
