@@ -12,4 +12,12 @@ struct InputEnded {};
 // quietly.
 struct OutputLost {};
 
+// The input cannot be read, or waited for, any more (a read error, a wait the system refuses):
+// the session leaves with the reason, as a script whose stdin cannot be read does. what: the
+// part that failed, as the report says it; error: the errno of the failed call.
+struct InputFailed {
+  const char* what;
+  int error;
+};
+
 }  // namespace gainwise

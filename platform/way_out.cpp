@@ -1,6 +1,7 @@
 #include "platform/way_out.hpp"
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include "platform/exit_status.hpp"
@@ -16,6 +17,9 @@ int exitStatusOf(const std::function<int()>& session) {
   } catch (const InputEnded&) {
     return normalStatus;
   } catch (const OutputLost&) {
+    return streamFailedStatus;
+  } catch (const InputFailed& failure) {
+    std::fprintf(stderr, "gainwise: %s: %s\n", failure.what, std::strerror(failure.error));
     return streamFailedStatus;
   } catch (const std::exception& fault) {
     std::fprintf(stderr, "gainwise: %s\n", fault.what());

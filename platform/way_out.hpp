@@ -8,8 +8,9 @@ namespace gainwise {
 
 // Runs the session (which makes its machine, so that the machine is gone before this returns)
 // and gives the exit status: the session's own; a normal end where its input ended
-// (InputEnded); a failed stream where its output was lost (OutputLost); an internal fault,
-// said on stderr, for anything else thrown.
+// (InputEnded); a failed stream where its output was lost (OutputLost), or where its input
+// failed (InputFailed, the reason said on stderr); an internal fault, said on stderr, for
+// anything else thrown.
 int exitStatusOf(const std::function<int()>& session);
 
 }  // namespace gainwise

@@ -6,6 +6,8 @@
 #include <array>
 #include <cerrno>
 
+#include "platform/session_end.hpp"
+
 namespace gainwise::posix {
 
 namespace {
@@ -13,16 +15,28 @@ namespace {
 // One read takes this much at most: a whole burst of typing or a good part of a script.
 constexpr std::size_t readSize = 16384;
 
+// What the report of a failed input says failed, as a script's says it.
+constexpr const char* cannotRead = "the input cannot be read";
+constexpr const char* cannotWait = "the input cannot be waited for";
+
 }  // namespace
 
 void KeyReader::readWaiting() {
   while (!ended_) {
     pollfd waiting{fd_, POLLIN, 0};
-    if (poll(&waiting, 1, 0) <= 0 || (waiting.revents & (POLLIN | POLLHUP | POLLERR)) == 0) break;
+    const int ready = poll(&waiting, 1, 0);
+    if (ready < 0 && errno != EINTR && errno != EAGAIN) throw InputFailed{cannotWait, errno};
+    if ((waiting.revents & POLLNVAL) != 0) throw InputFailed{cannotRead, EBADF};
+    if (ready <= 0 || (waiting.revents & (POLLIN | POLLHUP | POLLERR)) == 0) break;
     std::array<std::uint8_t, readSize> chunk;
     const auto count = read(fd_, chunk.data(), chunk.size());
-    if (count < 0 && (errno == EINTR || errno == EAGAIN)) break;
-    if (count <= 0) {
+    if (count < 0) {
+      // A non-blocking stdin with nothing in it yet: the wait goes on in poll, as for any key.
+      if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) break;
+      // Never taken for the end of the input: the break would hide the reason.
+      throw InputFailed{cannotRead, errno};
+    }
+    if (count == 0) {
       ended_ = true;  // the end of the file, or a terminal that is gone
       break;
     }

@@ -18,7 +18,7 @@ class KeyReader {
 
   // Reads what is waiting without blocking and decodes the keys that are complete. Typed keys
   // are all read as they come, so that the break is seen at once; keys from a script are read
-  // only as far as the next key needs.
+  // only as far as the next key needs. Throws InputFailed where the input cannot be read.
   void readWaiting();
   bool keyReady() const { return stream_.keyReady(); }
   // The keys decoded into the buffer as their source hands them over.

@@ -21,7 +21,8 @@ long writeSome(int fd, std::string_view bytes) noexcept {
     if (errno == EINTR) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
     pollfd waiting{fd, POLLOUT, 0};
-    poll(&waiting, 1, 1000);
+    // A wait the system refuses would come back at once, for ever: the output is lost.
+    if (poll(&waiting, 1, 1000) < 0 && errno != EINTR && errno != EAGAIN) return -1;
   }
 }
 

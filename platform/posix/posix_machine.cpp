@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <utility>
 
@@ -403,7 +404,11 @@ KeyOrBreak PosixMachine::nextKey() {
 void PosixMachine::waitForEvent(std::optional<Duration> timeout, bool watchInput) {
   std::array<pollfd, 2> sources{{{signalFlags().wakeRead, POLLIN, 0}, {-1, POLLIN, 0}}};
   if (watchInput) sources[1].fd = keys_.fd();
-  poll(sources.data(), sources.size(), pollMilliseconds(timeout));
+  // A wait the system refuses would come back at once, for ever: the run ends instead.
+  if (poll(sources.data(), sources.size(), pollMilliseconds(timeout)) < 0 && errno != EINTR &&
+      errno != EAGAIN) {
+    throw InputFailed{"the input cannot be waited for", errno};
+  }
 }
 
 Instant PosixMachine::now() {

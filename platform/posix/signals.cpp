@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cerrno>
 
+#include "platform/session_end.hpp"
+
 namespace gainwise::posix {
 
 namespace {
@@ -184,14 +186,15 @@ SignalWatch::SignalWatch(bool rescuesTerminal) : rescuesTerminal_(rescuesTermina
   SignalState& state = signalState();
   state.flags = {};
   std::array<int, 2> ends{};
-  if (pipe(ends.data()) == 0) {
-    for (const int end : ends) {
-      fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
-      fcntl(end, F_SETFD, FD_CLOEXEC);
-    }
-    state.flags.wakeRead = ends[0];
-    state.flags.wakeWrite = ends[1];
+  // Without its wake-up pipe a signal could come between a look at the flags and the wait,
+  // and wait unseen (no descriptor left: ulimit -n): the run does not start.
+  if (pipe(ends.data()) != 0) throw InputFailed{"the signals cannot be watched", errno};
+  for (const int end : ends) {
+    fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK);
+    fcntl(end, F_SETFD, FD_CLOEXEC);
   }
+  state.flags.wakeRead = ends[0];
+  state.flags.wakeWrite = ends[1];
   for (std::size_t i = 0; i < watchedSignals.size(); ++i) {
     install(watchedSignals[i], noteSignal, state.previous[i]);
   }

@@ -31,7 +31,8 @@ void drainWakeups() noexcept;
 
 // Installs the handlers (and ignores SIGPIPE, so a closed output is an error of write) for
 // its lifetime; puts back what was there before. The fatal signals are caught only where a
-// terminal is to be handed back: through pipes there is nothing to rescue.
+// terminal is to be handed back: through pipes there is nothing to rescue. Throws InputFailed
+// where the wake-up pipe cannot be made.
 class SignalWatch {
  public:
   explicit SignalWatch(bool rescuesTerminal = true);

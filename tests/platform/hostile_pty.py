@@ -9,6 +9,8 @@ ACTION:
                          while the program waits for their answers
     stalled:SIGNAL       once the program waits for a key (--waits), the output stopped, a key
                          typed, and SIGNAL sent once the program is blocked writing its screen
+    limited:N            once the program waits for a key (--waits), its limit of open
+                         descriptors lowered to N, and a key typed
 --stdin-pipe: stdin is a pipe that stays open and empty, the screen alone on the terminal.
 Prints "exit N" or "signal N", then "echo 0|1" and "icanon 0|1" of the terminal's modes.
 """
@@ -16,6 +18,7 @@ import errno
 import fcntl
 import os
 import platform
+import resource
 import select
 import signal
 import struct
@@ -151,6 +154,12 @@ def main():
         os.kill(pid, getattr(signal, "SIG" + signal_name))
         status = wait_for_end(pid, master, drain=False)
         termios.tcflow(slave, termios.TCOON)
+    elif kind == "limited":
+        wait_until(lambda _: waiting_lines(waits) >= 1, pid, master)
+        limit = int(signal_name)
+        resource.prlimit(pid, resource.RLIMIT_NOFILE, (limit, limit))
+        os.write(master, b"\r")
+        status = wait_for_end(pid, master)
     else:
         status = wait_for_end(pid, master)
     if os.WIFSIGNALED(status):

@@ -89,6 +89,47 @@ TABLE
       rm -f "$TMPDIR/waits"
     done
     ;;
+  descriptor-limit)
+    # Too few descriptors for the program's own wake-up pipe (ulimit -n 4, three taken): it
+    # says so and ends at once, status 1, on a terminal and through pipes.
+    for where in terminal pipes; do
+      status=0
+      if [ "$where" = terminal ]; then
+        TERM=xterm python3 "$here/hostile_pty.py" --stderr "$TMPDIR/err" run -- \
+          bash -c 'ulimit -n 4 && exec "$1"' limited "$program" >"$TMPDIR/outcome"
+        expected=$'exit 1\necho 1\nicanon 1'
+        [ "$(cat "$TMPDIR/outcome")" = "$expected" ] || fail "$where: $(cat "$TMPDIR/outcome")"
+      else
+        printf '%s' "$session" | (ulimit -n 4 && exec timeout 60 "$program") >"$TMPDIR/out" \
+          2>"$TMPDIR/err" || status=$?
+        [ "$status" = 1 ] || fail "$where: exit status $status"
+      fi
+      [ "$(cat "$TMPDIR/err")" = "gainwise: the signals cannot be watched: Too many open files" ] ||
+        fail "$where: $(cat "$TMPDIR/err")"
+    done
+    # The limit lowered to 0 or 1 while the program waits at its title (prlimit): every wait
+    # for a key would come back at once, refused; the run ends with the reason instead of
+    # spinning for ever, the terminal handed back.
+    for limit in 0 1; do
+      TERM=xterm GAINWISE_WAITS="$TMPDIR/waits" python3 "$here/hostile_pty.py" --stderr "$TMPDIR/err" \
+        --waits "$TMPDIR/waits" "limited:$limit" -- "$program" >"$TMPDIR/outcome"
+      expected=$'exit 1\necho 1\nicanon 1'
+      [ "$(cat "$TMPDIR/outcome")" = "$expected" ] || fail "-n $limit later: $(cat "$TMPDIR/outcome")"
+      [ "$(cat "$TMPDIR/err")" = "gainwise: the input cannot be waited for: Invalid argument" ] ||
+        fail "-n $limit later: $(cat "$TMPDIR/err")"
+      rm -f "$TMPDIR/waits"
+    done
+    ;;
+  unreadable-stdin)
+    # A stdin that fails to be read is not the end of the keys (the break, status 3): the
+    # screens end with its reason, status 1, as the script form does. A directory fails so.
+    status=0
+    timeout 60 "$program" <"$TMPDIR" >"$TMPDIR/out" 2>"$TMPDIR/err" || status=$?
+    [ "$status" = 1 ] || fail "a directory as stdin: exit status $status"
+    [ "$(cat "$TMPDIR/err")" = "gainwise: the input cannot be read: Is a directory" ] ||
+      fail "a directory as stdin: $(cat "$TMPDIR/err")"
+    ! grep -qF '*Break*' "$TMPDIR/out" || fail "a directory as stdin: taken for the end of the keys"
+    ;;
   *)
     fail "no such case"
     ;;
