@@ -110,11 +110,28 @@ bool isCtrlC(const BrowserKey& key) {
   return key.ctrl && !key.alt && (key.key == "c" || key.key == "C");
 }
 
-// The browser's zoom (Ctrl with -, =, + and 0) and its paste of plain text (Ctrl+Shift+V).
+bool isLetter(const BrowserKey& key, char letter) {
+  return key.key.size() == 1 && (key.key.front() | 0x20) == letter;
+}
+
+// The browser's own keys, which the line editor can spare: its zoom (Ctrl with -, =, + and 0),
+// its paste of plain text (Ctrl+Shift+V) and its tools (Ctrl+Shift+I, J, C); and the ways to
+// leave the page or act on it as a whole: reload (F5, Ctrl+R), the address bar (F6, Ctrl+L,
+// Alt+D), find (Ctrl+F), print (Ctrl+P), back and forward (Alt with Left or Right). Of the
+// PC's keys this costs Ctrl-R (Ins does the same), Ctrl-F and Ctrl-L (they only beep), Ctrl-P
+// (code 16, which the Alt-keypad also types), F5, F6 and the Alt arrows (they only beep).
 bool isBrowserShortcut(const BrowserKey& key) {
+  if (key.key == "F5" || key.key == "F6") return true;
+  if (key.alt && !key.ctrl) {
+    return isLetter(key, 'd') || key.key == "ArrowLeft" || key.key == "ArrowRight";
+  }
   if (!key.ctrl || key.alt) return false;
   if (key.key == "-" || key.key == "=" || key.key == "+" || key.key == "0") return true;
-  return key.shift && (key.key == "V" || key.key == "v");
+  if (isLetter(key, 'r') || isLetter(key, 'l') || isLetter(key, 'f') || isLetter(key, 'p')) {
+    return true;
+  }
+  return key.shift &&
+         (isLetter(key, 'v') || isLetter(key, 'i') || isLetter(key, 'j') || isLetter(key, 'c'));
 }
 
 // Ctrl with Pause arrives as "Pause", or as "Cancel" where the system renames it.
@@ -126,9 +143,11 @@ bool isCtrlBreak(const BrowserKey& key) {
 
 KeyAction pcKeyOf(const BrowserKey& key, bool textSelected) {
   // 1. The break, and the keys the browser and the system keep for themselves.
-  if (isCtrlBreak(key) || (isCtrlC(key) && !textSelected)) return {KeyAction::Kind::breakKey, {}};
+  if (isCtrlBreak(key)) return {KeyAction::Kind::breakKey, {}};
+  if (isBrowserShortcut(key)) return browserOwn;
+  if (isCtrlC(key) && !textSelected) return {KeyAction::Kind::breakKey, {}};
   // Ctrl-C with a selection copies it; the zoom and the paste stay the browser's.
-  if (key.meta || isCtrlC(key) || isBrowserShortcut(key)) return browserOwn;
+  if (key.meta || isCtrlC(key)) return browserOwn;
   // 2. The keys with names.
   if (const auto control = controlKey(key)) return *control;
   for (const NamedKey& named : extendedKeys) {
