@@ -81,9 +81,11 @@
     cursor.style.height = `${((8 - topLine) / 8 / rows) * 100}%`;
   }
 
-  // Box drawing, blocks and the heading markers are the frame's; what is left is read.
+  // Box drawing, blocks, the pointers and markers (the menu's "►", the heading's "☼") and the
+  // other pictures of the code page are drawings, not words; what is left is read.
   const spokenText = (text) =>
-    text.replace(/[\u2500-\u259f\u263c]/g, " ").replace(/\s+/g, " ").trim();
+    text.replace(/[\u2190-\u21ff\u2500-\u25ff\u2600-\u266f\u2022\u203c\u2302]/g, " ")
+        .replace(/\s+/g, " ").trim();
 
   // The first screen of the page's first run is marked, for the time it takes to appear.
   let firstScreenMarked = false;
@@ -101,6 +103,7 @@
       spokenRows[r] = spokenText(shownTexts[r]);
     }
     placeCursor(cells, row, column, visible, topLine);
+    placeTyping();
   }
 
   // --- What a screen reader hears: each new row, as words without the frame ---
@@ -120,6 +123,14 @@
     const newQuestion = asks && (at.row !== lastQuestion.row || at.column !== lastQuestion.column);
     const typingReply = changed.length === 1 && changed[0] + 1 === at.row &&
                         at.row === lastWait.row && !newQuestion;
+    // The cursor higher up than at the last wait: the screen was drawn anew (the menu again),
+    // and is read whole, its unchanged rows too.
+    if (at.row > 0 && at.row < lastWait.row) {
+      for (let r = 0; r < rows; ++r) {
+        if (!changed.includes(r) && spokenRows[r] !== "") changed.push(r);
+      }
+      changed.sort((a, b) => a - b);
+    }
     lastWait = at;
     if (changed.length === 0 || typingReply) return;
     if (asks) lastQuestion = at;
@@ -131,11 +142,16 @@
     if (news.length > 0) spoken.textContent = news.join("\n");
   }
 
-  // --- The size: every cell a whole number of device pixels high, so frame lines join ---
+  // --- The size: the screen fills the window, the frame's lines joined at every pixel ratio ---
+  // The font's line is its ascent and descent, 1901 + 483 units of its 2048 a em (its hhea
+  // table); each glyph advances 1233 units.
   const cellHeightEm = 2384 / 2048;
-  const screenWidthEm = (80 * 1233) / 2048;
-  const readableCell = 8;  // CSS pixels high at the browser's default text size; narrower pans
+  const advanceEm = 1233 / 2048;
+  const screenWidthEm = 80 * advanceEm;
+  const readableCell = 7.5;  // CSS pixels high at the default text size; narrower pans
+  const layoutUnit = 1 / 64;  // the engines' unit of length: a cell of whole units stays whole
   let zoom = 1;  // the browser's zoom since the page was opened
+  let unzoomedCell = 0;  // the cell that fitted the window before the zoom
   let lastWindow = { width: innerWidth, ratio: devicePixelRatio };
   function fitScreen() {
     // Zooming changes the pixel ratio and keeps the window's device pixels; moving to another
@@ -159,13 +175,59 @@
     const height = innerHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom) -
                    (sideways ? 0 : bar.height + gap);
     const fits = Math.min(width / screenWidthEm, height / (rows * cellHeightEm));
-    const wanted = fits * zoom * Math.max(1, textScale) * cellHeightEm;
-    const cell = Math.max(Math.floor(wanted * ratio), Math.ceil(readableCell * textScale * ratio)) /
-                 ratio;
-    screen.style.setProperty("--font", `${cell / cellHeightEm}px`);
+    // Zoomed, the screen keeps at least its size in CSS pixels, as the rest of a page does,
+    // though the window's layout changed (the keys beside the screen in a low window).
+    const fitted = fits * Math.max(1, textScale) * cellHeightEm;
+    if (zoom === 1) unzoomedCell = fitted;
+    const wanted = zoom > 1 ? Math.max(fitted * zoom, unzoomedCell) : fitted * zoom;
+    const cell = Math.max(Math.floor(wanted / layoutUnit) * layoutUnit, readableCell * textScale);
+    // The glyphs one device pixel taller than the cell above and below, their advance kept.
+    const font = (cell + 2 / ratio) / cellHeightEm;
+    const squeeze = (cell / cellHeightEm - font) * advanceEm;
+    screen.style.setProperty("--font", `${font}px`);
     screen.style.setProperty("--cell", `${cell}px`);
+    screen.style.setProperty("--squeeze", `${squeeze}px`);
+    keepCursorInView();
   }
   addEventListener("resize", fitScreen);
+  // The layout changes without a resize too: when the style sheet arrives after the program
+  // has started (some engines run the page's script first), when the key row wraps anew.
+  const relayout = new ResizeObserver(() => fitScreen());
+  relayout.observe(document.getElementById("page"));
+  relayout.observe(document.getElementById("bar"));
+
+  // The line being typed and its prompt stay in view: above a touch keyboard (which shrinks
+  // the visual viewport), in a zoomed window, in a screen that pans.
+  const stage = document.getElementById("stage");
+  function keepCursorInView() {
+    if (cursor.hidden || cursorPlace.row === 0) return;
+    const row = rowElements[cursorPlace.row - 1].getBoundingClientRect();
+    const view = window.visualViewport ??
+                 { offsetTop: 0, offsetLeft: 0, width: innerWidth, height: innerHeight };
+    const top = row.top - view.offsetTop;
+    const below = row.bottom - view.offsetTop - view.height;
+    if (below > 0) {
+      scrollBy(0, Math.min(below, top));
+    } else if (top < 0) {
+      scrollBy(0, top);
+    }
+    // Panned: the cursor and the 40 columns before it (its prompt), as far as they fit.
+    const box = screen.getBoundingClientRect();
+    const column = box.width / columns;
+    const shown = stage.getBoundingClientRect();
+    const at = box.left + (cursorPlace.column - 1) * column;
+    if (at + column > shown.right || at < shown.left) {
+      stage.scrollLeft += at - shown.left - Math.min(40 * column, shown.width - 2 * column);
+    }
+  }
+  window.visualViewport?.addEventListener("resize", keepCursorInView);
+
+  // The text area follows the cursor, so that what is composed shows where it will land.
+  function placeTyping() {
+    if (cursor.hidden) return;
+    typing.style.left = cursor.style.left;
+    typing.style.top = `${((cursorPlace.row - 1) / rows) * 100}%`;
+  }
 
   // --- The speaker: square waves on the audio clock, each after the one before has ended ---
   // Browsers let a page sound only after a key press.
@@ -222,12 +284,35 @@
   for (const button of keyRow.querySelectorAll("button")) {
     // A tap keeps the focus (and the touch keyboard) where it is.
     button.addEventListener("pointerdown", (event) => event.preventDefault());
-    button.addEventListener("click", () => pressKey(button.dataset.key, "ctrl" in button.dataset));
+    button.addEventListener("click", () => {
+      commitComposition();  // what was composed comes before the key, as it was typed first
+      pressKey(button.dataset.key, "ctrl" in button.dataset);
+    });
   }
 
   // A touch keyboard sends text (and Enter, Backspace and Delete) as input to the text area;
-  // each piece becomes the PC's keys. Text being composed arrives when it is done.
+  // each piece becomes the PC's keys. Text being composed shows in the text area, over the
+  // cursor, and is typed when it is done, or when a key of the key row comes first.
   let composing = false;
+  let composed = "";
+  let committedEarly = false;  // the input method's own end of it is then not typed again
+  function showComposing(text) {
+    composed = text;
+    typing.classList.toggle("composing", composing && text !== "");
+  }
+  function commitComposition() {
+    if (!composing) return;
+    const text = composed;
+    composing = false;
+    committedEarly = true;
+    showComposing("");
+    typing.value = "";
+    // Leaving the text area ends the input method's composition; the focus comes back at once.
+    const wasFocused = document.activeElement === typing;
+    typing.blur();
+    if (wasFocused) typing.focus({ preventScroll: true });
+    typeText(text, false);
+  }
   typing.addEventListener("beforeinput", (event) => {
     if (event.isComposing || event.inputType === "insertCompositionText") return;
     event.preventDefault();
@@ -251,14 +336,22 @@
         if (event.inputType.startsWith("insert")) typeText(data, false);
     }
   });
-  typing.addEventListener("compositionstart", () => { composing = true; });
+  typing.addEventListener("compositionstart", () => {
+    composing = true;
+    committedEarly = false;
+  });
+  typing.addEventListener("compositionupdate", (event) => showComposing(event.data ?? ""));
   typing.addEventListener("compositionend", (event) => {
+    const early = committedEarly;
     composing = false;
+    committedEarly = false;
+    showComposing("");
     typing.value = "";
-    typeText(event.data, false);
+    if (!early) typeText(event.data, false);
   });
   // Where a browser would not let the text be taken before it lands: taken after.
   typing.addEventListener("input", () => {
+    if (composing) showComposing(typing.value);
     if (composing || typing.value === "") return;
     const text = typing.value;
     typing.value = "";
@@ -283,7 +376,10 @@
     typing.style.width = typing.style.height = "16px";
     typing.focus({ preventScroll: true });
   });
-  typing.addEventListener("contextmenu", () => setTimeout(() => typing.removeAttribute("style")));
+  typing.addEventListener("contextmenu", () => setTimeout(() => {
+    typing.style.width = typing.style.height = "";
+    placeTyping();
+  }));
 
   // --- The end, and keys held across it ---
   // Only a press that begins after the end starts again: the repeats of a key held down
@@ -298,6 +394,20 @@
     if (!end.hidden && keysDownAtEnd.has(event.code)) event.preventDefault();
     keysDown.delete(event.code);
     keysDownAtEnd.delete(event.code);
+  }, { capture: true });
+
+  // The keys are the program's only while the focus is on the screen (its text area, or
+  // nowhere): on a button of the page they are the button's. Esc, then Tab or Shift+Tab,
+  // leaves the screen for the keys beside it, as editors in a page do: Esc has acted on the
+  // line as ever, and the Tab after it moves the focus instead of reaching the program.
+  let lastKey = "";
+  addEventListener("keydown", (event) => {
+    const onScreen = event.target === window || event.target === typing ||
+                     event.target === document.body || event.target === document.documentElement;
+    const leaving = event.key === "Tab" && lastKey === "Escape" && !event.ctrlKey &&
+                    !event.altKey && !event.metaKey;
+    if (!["Shift", "Control", "Alt", "Meta"].includes(event.key)) lastKey = event.key;
+    if (!onScreen || leaving) event.stopImmediatePropagation();
   }, { capture: true });
 
   // The end of a run, normal or not: no more typing, and the offer to start again.
@@ -316,7 +426,9 @@
     draw,
     waiting(waiting) {
       screen.dataset.state = waiting ? "waiting" : "running";
-      if (waiting) announceNewRows();
+      if (!waiting) return;
+      announceNewRows();
+      keepCursorInView();
     },
     startTone: (hertz, seconds) => speaker.start(hertz, seconds),
     stopTone: () => speaker.stop(),
@@ -384,6 +496,7 @@
     screen.dataset.state = "failed";
     screen.dataset.failure = kind;
     keyRow.hidden = true;
+    fullscreen.hidden = true;  // nothing to show full screen
   }
 
   // The program's module, compiled once for every run.

@@ -117,7 +117,9 @@ test("a phone's key row gives the editing keys and the break", async () => {
 });
 
 test("a phone fits the screen and its keys, on end and on its side", async () => {
-  for (const [viewport, screenshot] of [[phone, null],
+  const smallest = { ...phone, width: 320, height: 568, deviceScaleFactor: 2 };
+  const atOne = { ...phone, width: 360, height: 740, deviceScaleFactor: 1 };
+  for (const [viewport, screenshot] of [[phone, null], [smallest, null], [atOne, null],
                                         [phoneOnItsSide, "web-phone-landscape.png"]]) {
     await onFreshPage(async (page) => {
       await play(page, [{ press: "Enter" }, { press: "Enter" }, { text: "1" }, { press: "Enter" }]);
@@ -138,9 +140,6 @@ test("a phone fits the screen and its keys, on end and on its side", async () =>
         assert.ok(fit.width > 0.95, `portrait uses ${fit.width} of the width`);
       }
       assert.ok(fit.width > 0.7, `the screen uses ${fit.width} of the width`);
-      // Whole device pixels high, so that the frame's lines join from row to row.
-      const devicePixels = fit.cell * viewport.deviceScaleFactor;
-      assert.ok(Math.abs(devicePixels - Math.round(devicePixels)) < 1e-6, `cell ${devicePixels}`);
       if (screenshotDir && screenshot) {
         await page.screenshot({ path: path.join(screenshotDir, screenshot) });
       }
@@ -286,9 +285,10 @@ test("the end shows its status until a key press that begins after it", async ()
   });
 });
 
-// The frame's characters, which a screen reader must not read out.
-const frame = /[\u2500-\u259f\u263c]/;
-const spokenRow = (text) => text.replace(/[\u2500-\u259f\u263c]/g, " ").replace(/\s+/g, " ").trim();
+// The frame's characters and the screen's other drawings (the menu's pointer, the heading's
+// markers), which a screen reader must not read out.
+const frame = /[\u2500-\u25ff\u263c]/;
+const spokenRow = (text) => text.replace(/[\u2500-\u25ff\u263c]/g, " ").replace(/\s+/g, " ").trim();
 
 test("a screen reader hears each new row as words, without the frame", async () => {
   const cases = [
@@ -402,4 +402,53 @@ test("once visited, the page opens and runs from its worker with the network cut
     await page.close();
     own.close();
   }
+});
+
+test("a keyboard leaves the screen by Esc then Tab, uses the keys beside it, and comes back", async () => {
+  await onFreshPage(async (page) => {
+    await play(page, [{ press: "Enter" }, { press: "Enter" }, { text: "12" }]);
+    await page.focus("#typing");
+    const reply = async () => (await page.evaluate(readScreen)).texts
+      .map((row) => /Your Choice Is \? (\S*)/.exec(row)).find(Boolean)?.[1];
+    await press(page, "Tab");  // alone, the program's Tab: spaces to the next tab stop
+    await settle(page);
+    assert.equal(await focused(page), "typing");
+    assert.equal(await reply(page), "12");
+    await press(page, "Escape");  // erases the reply, as ever
+    await press(page, "Tab");
+    await settle(page);
+    assert.equal(await focused(page), "key-enter", "the first key beside the screen");
+    assert.equal(await reply(page), "", "the Tab after Esc moved the focus only");
+    await press(page, "Tab");
+    assert.equal(await focused(page), "key-backspace");
+    await page.keyboard.type("7");  // on a button: the button's, not the program's
+    await settle(page);
+    assert.equal(await reply(page), "");
+    await press(page, "Shift+Tab");
+    await press(page, "Shift+Tab");
+    assert.equal(await focused(page), "typing", "back on the screen");
+    await page.keyboard.type("3");
+    await settle(page);
+    assert.equal(await reply(page), "3");
+  }, desktop);
+});
+
+test("the browser's own ways out of the page stay the browser's", async () => {
+  await onFreshPage(async (page) => {
+    await play(page, [{ press: "Enter" }, { press: "Enter" }, { text: "1" }]);
+    const before = (await page.evaluate(readScreen)).texts;
+    const keys = [["F5", {}], ["F6", {}], ["r", { ctrlKey: true }], ["l", { ctrlKey: true }],
+                  ["d", { altKey: true }], ["f", { ctrlKey: true }], ["p", { ctrlKey: true }],
+                  ["ArrowLeft", { altKey: true }], ["I", { ctrlKey: true, shiftKey: true }]];
+    const taken = await page.evaluate((keys) => keys.map(([key, modifiers]) => {
+      const event = new KeyboardEvent("keydown", { key, bubbles: true, cancelable: true,
+                                                   ...modifiers });
+      document.getElementById("typing").dispatchEvent(event);
+      return event.defaultPrevented ? key : null;
+    }).filter(Boolean), keys);
+    await settle(page);
+    assert.deepEqual(taken, [], "kept from the browser");
+    assert.deepEqual((await page.evaluate(readScreen)).texts, before);
+    assert.deepEqual((await record(page)).tones, [], "no beep: the program never saw them");
+  }, desktop);
 });
