@@ -154,8 +154,8 @@ void PosixMachine::armRescueFor(const FullScreen* screen) {
 
 void PosixMachine::learnSettings(FullScreen& screen) {
   if (!raw_ || !isSameTerminal(setup_.inputFd, setup_.outputFd)) {
-    screen.aside.emplace(setup_.outputFd);
-    screen.found = screen.aside->found();
+    screen.exchange.emplace(setup_.outputFd);
+    screen.found = screen.exchange->found();
   } else {
     const terminal::AnswersRead answers = askTerminal(setup_.inputFd, setup_.outputFd);
     screen.found = answers.found;
@@ -186,11 +186,11 @@ void PosixMachine::handTerminalBack() {
 
 void PosixMachine::handFullScreenBack(FullScreen& screen, TerminalState was) {
   const bool ended = run_ == RunState::ended;
-  if (screen.aside) {
+  if (screen.exchange) {
     // The answers that came late say what to put back, and are not left for the shell.
-    screen.aside->finish();
-    screen.found = screen.aside->found();
-    screen.aside.reset();
+    screen.exchange->finish();
+    screen.found = screen.exchange->found();
+    screen.exchange.reset();
   }
   std::string bytes;
   terminal::CursorSpot spot;

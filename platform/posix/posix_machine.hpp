@@ -63,9 +63,10 @@ enum class RunState { running, ended };
 struct FullScreen {
   terminal::TerminalShadow shown;
   terminal::FoundSettings found;
-  std::optional<AsideExchange> aside;  // asked over the output's terminal, answers still due
-  std::optional<KeptView> kept;        // none before the first screen
-  int tooSmallRows = 1;                // the rows the request for a larger window takes
+  // Asked over the output's terminal (the input is not it): the answers still due.
+  std::optional<OutputTerminalExchange> exchange;
+  std::optional<KeptView> kept;  // none before the first screen
+  int tooSmallRows = 1;          // the rows the request for a larger window takes
 };
 
 // The screens printed as lines on a terminal that cannot place its cursor.

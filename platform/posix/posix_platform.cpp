@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include "platform/command_line.hpp"
 #include "platform/exit_status.hpp"
 #include "platform/posix/posix_machine.hpp"
 #include "platform/way_out.hpp"
@@ -55,6 +56,10 @@ Outcome runOnPosixMachine(int (*session)(Platform& machine)) {
 void failWritesInsteadOfSignals() {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
+}
+
+std::optional<int> handleCommandLine(int argc, char** argv) {
+  return gainwise::handleCommandLine(argc, argv, HelpMachine::terminal);
 }
 
 int runProcess(int (*session)(Platform& machine)) {

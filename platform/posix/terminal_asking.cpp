@@ -56,7 +56,7 @@ terminal::AnswersRead askTerminal(int inputFd, int outputFd, Duration bound) {
   return readAnswersUntil(inputFd, bytes, Clock::now() + bound, 256);
 }
 
-AsideExchange::AsideExchange(int outputFd, Duration bound) {
+OutputTerminalExchange::OutputTerminalExchange(int outputFd, Duration bound) {
   // The output's own terminal opened anew, for reading; only while it is ours to change.
   const char* name = ttyname(outputFd);
   if (name == nullptr || tcgetpgrp(outputFd) != getpgrp()) return;
@@ -85,7 +85,7 @@ AsideExchange::AsideExchange(int outputFd, Duration bound) {
   read_ = readAnswersUntil(fd_, bytes_, asked_ + bound, 1);
 }
 
-void AsideExchange::finish(Duration lateBound) {
+void OutputTerminalExchange::finish(Duration lateBound) {
   if (fd_ < 0) return;
   // One byte at a time: what follows the answers is the shell's.
   if (!read_.complete) read_ = readAnswersUntil(fd_, bytes_, asked_ + lateBound, 1);

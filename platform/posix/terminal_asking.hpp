@@ -28,12 +28,12 @@ terminal::AnswersRead askTerminal(int inputFd, int outputFd, Duration bound = an
 // program is in its foreground. What else came is nobody's: dropped. Answers that come after
 // the bound would be the shell's input, shown on its line, so the terminal stays open and
 // quiet until they have all come or the end has waited for them.
-class AsideExchange {
+class OutputTerminalExchange {
  public:
-  explicit AsideExchange(int outputFd, Duration bound = answerBound);
-  ~AsideExchange() { finish(Duration::zero()); }
-  AsideExchange(const AsideExchange&) = delete;
-  AsideExchange& operator=(const AsideExchange&) = delete;
+  explicit OutputTerminalExchange(int outputFd, Duration bound = answerBound);
+  ~OutputTerminalExchange() { finish(Duration::zero()); }
+  OutputTerminalExchange(const OutputTerminalExchange&) = delete;
+  OutputTerminalExchange& operator=(const OutputTerminalExchange&) = delete;
 
   const terminal::FoundSettings& found() const { return read_.found; }
   // The terminal read for its answers (-1: none) and the modes that go back on it at the end.

@@ -5,6 +5,7 @@
 
 #include <atomic>
 
+#include "platform/command_line.hpp"
 #include "platform/way_out.hpp"
 #include "platform/windows/console_machine.hpp"
 #include "platform/windows/transcript_machine.hpp"
@@ -85,6 +86,10 @@ int runOnConsole(int (*session)(Platform& machine), HANDLE input, HANDLE output)
 
 void useBinaryStandardStreams() {
   for (std::FILE* stream : {stdin, stdout, stderr}) _setmode(_fileno(stream), _O_BINARY);
+}
+
+std::optional<int> handleCommandLine(int argc, char** argv) {
+  return gainwise::handleCommandLine(argc, argv, HelpMachine::console);
 }
 
 int runProcess(int (*session)(Platform& machine)) {
