@@ -1,12 +1,14 @@
 // The key decoder on any bytes, through the key stream that the POSIX machine reads its keys
 // with: it never takes more than it has, and once the input is quiet long enough it completes
 // every key begun, so no input can stall line entry. The same bytes arriving one at a time
-// make progress too. Typed at a terminal, the keys held never pass the keyboard buffer, and no
-// sequence or report can swallow a Ctrl-C: the break is always seen.
+// make progress too. Typed at a terminal, the keys held never pass the keyboard buffer (a
+// marked paste is handed over whole), and no sequence or report can swallow a Ctrl-C: the
+// break is always seen.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/terminal/key_stream.hpp"
 
@@ -44,7 +46,13 @@ Outcome keysOf(std::span<const std::uint8_t> bytes, std::size_t piece,
   // Quiet as long as what is begun may wait decides it.
   if (const auto patience = stream.patience(); patience && quiet >= *patience) std::abort();
   if (outcome.keys > bytes.size()) std::abort();  // every key takes a byte at least
-  if (!takeAtOnce && typed && outcome.keys > gainwise::KeyboardBuffer::capacity) std::abort();
+  // A paste the terminal marks is handed over whole, a key at a time: typing alone is held.
+  constexpr std::string_view pasteStart = "\x1b[200~";
+  const bool pasted =
+      std::search(bytes.begin(), bytes.end(), pasteStart.begin(), pasteStart.end()) != bytes.end();
+  if (!takeAtOnce && typed && !pasted && outcome.keys > gainwise::KeyboardBuffer::capacity) {
+    std::abort();
+  }
   outcome.breakArrived = stream.takeBreakArrived();
   return outcome;
 }

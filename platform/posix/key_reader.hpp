@@ -35,6 +35,7 @@ class KeyReader {
   std::optional<Duration> timeToComplete() const;
   int fd() const { return fd_; }
   void takeEscapeWithNextKey() { stream_.takeEscapeWithNextKey(); }
+  void dropPaste() { stream_.dropPaste(); }
   // Bytes someone else read from the terminal first (keys typed while it was asked about its
   // settings): decoded before anything read later.
   void takeEarlyBytes(std::span<const std::uint8_t> bytes) {

@@ -281,6 +281,7 @@ bool PosixMachine::inputWatched() const {
 bool PosixMachine::breakPressed() {
   if (!keyboard_.latchBreak()) return false;
   tones_.stop();
+  keys_.dropPaste();
   return true;
 }
 

@@ -225,7 +225,7 @@ bool hasIntermediate(Bytes parameterText) noexcept {
 // What the terminal says of itself in a control sequence, never a key: device attributes and
 // status (c, n, x), window reports (t), mode reports ($ y), focus in and out (I, O), urxvt's
 // mouse (three numbers and M), a cursor position (R, except F3 with a modifier) and the marks
-// around a paste (200 ~, 201 ~).
+// around a paste with a modifier (200 ~, 201 ~).
 bool isReport(Bytes parameterText, std::uint8_t final, const CsiParameters& numbers) noexcept {
   if (!parameterText.empty() && isPrivateMarker(parameterText[0])) return true;
   switch (final) {
@@ -249,8 +249,23 @@ bool isReport(Bytes parameterText, std::uint8_t final, const CsiParameters& numb
   }
 }
 
+// The marks around a paste: CSI 200 ~ and CSI 201 ~, exactly.
+PasteMark pasteMarkOf(Bytes parameterText, std::uint8_t final) noexcept {
+  const std::string_view text(reinterpret_cast<const char*>(parameterText.data()),
+                              parameterText.size());
+  if (final != '~') return PasteMark::none;
+  if (text == "200") return PasteMark::start;
+  if (text == "201") return PasteMark::end;
+  return PasteMark::none;
+}
+
 DecodedKey csiKey(Bytes parameterText, std::uint8_t final, std::size_t used) noexcept {
   const CsiParameters numbers = parametersOf(parameterText);
+  if (const PasteMark paste = pasteMarkOf(parameterText, final); paste != PasteMark::none) {
+    DecodedKey mark = reportOf(used);
+    mark.paste = paste;
+    return mark;
+  }
   if (isReport(parameterText, final, numbers)) return reportOf(used);
   const auto key = [used](KeyPress press) { return DecodedKey{used, press}; };
   if (hasIntermediate(parameterText)) return unknownOf(used);

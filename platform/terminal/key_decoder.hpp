@@ -43,6 +43,9 @@ enum class ReportRest {
   stringEnding,     // the ESC of its ST has come
 };
 
+// The marks a terminal sets around a paste once asked to (bracketed paste).
+enum class PasteMark { none, start, end };
+
 struct DecodedKey {
   std::size_t used = 0;  // 0: the bytes are the start of a longer key, wait for more
   KeyPress key;
@@ -50,6 +53,7 @@ struct DecodedKey {
   ReportRest rest = ReportRest::none;  // of a report: the part still to come after the bytes used
   // An Esc a multiplexer held came with the key as its Alt: the Esc, then the key.
   bool escapeBefore = false;
+  PasteMark paste = PasteMark::none;  // of a report: the start or the end of a paste
 };
 
 // A printable ASCII character is a key of its own whatever follows it, in either encoding and

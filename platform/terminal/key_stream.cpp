@@ -52,15 +52,21 @@ void KeyStream::decode(Duration quiet) {
     start += decoded.used;
     if (decoded.report) {
       rest_ = decoded.rest;
+      if (decoded.paste != PasteMark::none && source_ == KeySource::keyboard) {
+        pasting_ = decoded.paste == PasteMark::start;
+        pastedCarriageReturn_ = false;
+      }
       continue;
     }
     afterLoneCarriageReturn_ =
         options_.lineFeedIsEnter && decoded.used == 1 && rest[0] == '\r' && rest.size() == 1;
     if (source_ == KeySource::keyboard && rest[0] == ctrlC) {
       breakArrived_ = true;
+    } else if (pasting_) {
+      keepPasted(decoded.key, rest[0]);
     } else {
-      if (decoded.escapeBefore) keys_.push_back(escapeKey);
-      keys_.push_back(decoded.key);
+      if (decoded.escapeBefore) keep(escapeKey);
+      keep(decoded.key);
     }
   }
   bytes_.erase(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(start));
@@ -71,10 +77,29 @@ void KeyStream::decode(Duration quiet) {
 std::size_t KeyStream::takePlainCharacters(std::span<const std::uint8_t> bytes) {
   std::size_t used = 0;
   while (used < bytes.size() && isPlainCharacter(bytes[used])) {
-    keys_.push_back(plainKeyPress(bytes[used]));
+    keep(plainKeyPress(bytes[used]));
     ++used;
   }
   return used;
+}
+
+void KeyStream::keep(KeyPress key) {
+  if (pasting_) {
+    pastedCarriageReturn_ = false;
+    if (pasted_.size() < longestPaste) pasted_.push_back({key, false});
+  } else if (pasted_.empty()) {
+    keys_.push_back(key);
+  } else if (typedBehindPaste_ < KeyboardBuffer::capacity) {
+    // Typed while a paste is still being handed over: after it, held as the buffer holds keys.
+    pasted_.push_back({key, true});
+    ++typedBehindPaste_;
+  }
+}
+
+void KeyStream::keepPasted(KeyPress key, std::uint8_t byte) {
+  if (byte == '\n' && std::exchange(pastedCarriageReturn_, false)) return;
+  keep(byte == '\n' ? enterKey : key);
+  pastedCarriageReturn_ = byte == '\r';
 }
 
 std::optional<Duration> KeyStream::patience() const {
@@ -89,6 +114,12 @@ void KeyStream::passKeys(KeyboardBuffer& buffer) {
     return;
   }
   while (keyReady()) buffer.push(takeKey());  // a key that finds the buffer full is lost
+  // The next key of a paste once the program has taken every key before it.
+  if (!buffer.hasKey() && !pasted_.empty()) {
+    buffer.push(pasted_.front().key);
+    if (pasted_.front().typed) --typedBehindPaste_;
+    pasted_.pop_front();
+  }
 }
 
 bool KeyStream::takeBreakArrived() {

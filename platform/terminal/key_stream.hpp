@@ -5,6 +5,7 @@
 // rules on the same bytes.
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <span>
 #include <vector>
@@ -19,8 +20,11 @@ enum class KeySource {
   // A script (a pipe, a file): every key in its order, Ctrl-C in its turn, handed over one at a
   // time as the program takes them.
   script,
-  // Typed at a terminal: every key into the buffer as it comes, a paste's too, those it has no
-  // room for lost; and Ctrl-C as the break at once, whatever waits before it.
+  // Typed at a terminal: every key into the buffer as it comes, those it has no room for lost;
+  // and Ctrl-C as the break at once, whatever waits before it. A paste the terminal marks is
+  // held apart and handed over a key at a time, each once the buffer is empty, so that none
+  // of it is lost; keys typed after it wait behind it, as many as the buffer holds. An
+  // unmarked paste is typing.
   keyboard,
 };
 
@@ -56,10 +60,21 @@ class KeyStream {
   std::optional<Duration> patience() const;
   // True once for the Ctrl-C presses that arrived since the last call, typed at a terminal.
   bool takeBreakArrived();
+  // The break ends a paste: what is still held of it is dropped.
+  void dropPaste() {
+    pasted_.clear();
+    typedBehindPaste_ = 0;
+  }
+  // The most keys of a paste held at once; the rest of a larger one is dropped.
+  static constexpr std::size_t longestPaste = 65536;
 
  private:
   // The keys of the printable ASCII characters at the start of bytes; how many there are.
   std::size_t takePlainCharacters(std::span<const std::uint8_t> bytes);
+  // A decoded key to the keys, or to the paste while a marked one arrives.
+  void keep(KeyPress key);
+  // A key of a paste: a line end (CR, LF or CR LF) is one Enter.
+  void keepPasted(KeyPress key, std::uint8_t byte);
 
   KeyDecoderOptions options_;
   KeySource source_;
@@ -68,6 +83,15 @@ class KeyStream {
   std::vector<KeyPress> keys_;
   std::size_t nextKey_ = 0;
   ReportRest rest_ = ReportRest::none;
+  bool pasting_ = false;  // between the marks of a paste
+  bool pastedCarriageReturn_ = false;
+  struct HeldKey {
+    KeyPress key;
+    bool typed = false;  // typed after a paste, not part of it
+  };
+  // The keys of pastes still to be handed over, and those typed behind them.
+  std::deque<HeldKey> pasted_;
+  std::size_t typedBehindPaste_ = 0;
   bool afterLoneCarriageReturn_ = false;
   bool breakArrived_ = false;
 };

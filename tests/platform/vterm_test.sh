@@ -478,6 +478,27 @@ send \x03"
       done <<<"$rows"
     done
     ;;
+  paste)
+    # A paste the terminal marks, 300 characters at a reply: the line's 255, an error beep for
+    # each of the rest, as typing them would; not the 15 keys the buffer holds of typing.
+    pasted="$(printf '7%.0s' $(seq 254))8$(printf '9%.0s' $(seq 45))"
+    drive "$(program_run)" <<<"$start
+send \e[200~$pasted\e[201~
+wait 8
+report
+send \r
+wait Please enter the following data
+send \x03"
+    # The reply wrapped from the prompt on row 21 (the rows scrolled up) to row 24.
+    shown=$(for row in 21 22 23 24; do row_text "$row" 1; done | tr -d '\n')
+    reply=${shown#To Continue Press <ENTER>. ? }
+    reply=${reply%%[^0-9]*}
+    [ "$reply" = "${pasted:0:255}" ] || fail "the reply is ${#reply} characters: $reply"
+    # The Enter typed after the paste is taken after it: every beep has sounded (two tones each,
+    # each tone a bell).
+    bells=$(tr -cd '\a' <"$work/log" | wc -c)
+    [ "$bells" = 90 ] || fail "$bells bells, not two for each of the 45 characters refused"
+    ;;
   unanswered-cursor-style)
     # A terminal that never says its cursor's style, with a steady block set before the run:
     # urxvt, whose style 0 is a blinking block, gets its steady block back.

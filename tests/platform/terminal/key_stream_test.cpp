@@ -218,6 +218,53 @@ TEST(KeyStream, HoldsTypedKeysAsTheKeyboardBufferDoesAndSeesTheBreakAtOnce) {
   EXPECT_FALSE(script.breakArrived);
 }
 
+// A paste the terminal marks reaches the program whole, however busy it is, a key each time
+// it takes one; typing around it keeps the buffer's limit.
+TEST(KeyStream, HandsAMarkedPasteOverWholeAKeyAtATime) {
+  const auto keysOf = [](std::string_view text) {
+    std::vector<KeyPress> keys;
+    for (const char c : text) keys.push_back(plainKeyPress(static_cast<std::uint8_t>(c)));
+    return keys;
+  };
+  const std::string start = "\x1b[200~";
+  const std::string end = "\x1b[201~";
+  const std::string x20(20, 'x');
+  const std::string y20(20, 'y');
+  struct Row {
+    const char* what;
+    std::vector<Read> reads;
+    std::vector<KeyPress> keys;
+  };
+  std::vector<KeyPress> lineEnds = keysOf("1\r2\r3\r4");
+  const std::vector<Row> rows = {
+      {"300 keys, every one",
+       {{start + std::string(300, 'a') + end}},
+       keysOf(std::string(300, 'a'))},
+      {"CR, LF and CR LF are one Enter each", {{start + "1\r\n2\n3\r4" + end}}, lineEnds},
+      {"CR and LF split across reads", {{start + "1\r"}, {"\n2" + end}}, keysOf("1\r2")},
+      {"the marks split across reads", {{"\x1b[20"}, {"0~ab\x1b[2"}, {"01~"}}, keysOf("ab")},
+      {"typed before and after: 15 each, in their order",
+       {{x20}, {start + "aaaaa" + end}, {y20}},
+       keysOf(x20.substr(0, 15) + "aaaaa" + y20.substr(0, 15))},
+      {"an LF typed is no Enter", {{"\n"}}, keysOf("\n")},
+      {"unmarked, a paste is typing", {{std::string(30, 'a')}}, keysOf(std::string(15, 'a'))},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(decodeReads(row.reads, false, KeySource::keyboard, false).keys, row.keys) << row.what;
+  }
+  // The break drops what is left of a paste.
+  KeyStream stream({}, KeySource::keyboard);
+  const std::string paste = start + "abc" + end;
+  stream.add({reinterpret_cast<const std::uint8_t*>(paste.data()), paste.size()});
+  stream.decode(0ms);
+  KeyboardBuffer buffer;
+  stream.passKeys(buffer);
+  stream.dropPaste();
+  ASSERT_TRUE(buffer.take().has_value());
+  stream.passKeys(buffer);
+  EXPECT_FALSE(buffer.hasKey());
+}
+
 TEST(KeyStream, SeesTheBreakInsideAReportAndBehindAnEscape) {
   for (const std::string& bytes : {std::string("\x1b]11;rgb:00\x03"), std::string("\x1b\x03"),
                                    "\x1b[" + std::string(40, '1') + "\x03"}) {
