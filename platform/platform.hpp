@@ -4,8 +4,10 @@
 // Everything above platform/ sees the machine only through this interface: the PC display
 // (a grid of character cells with attributes, and a cursor), the keyboard (keys as a character
 // code and a scan code, and the break key), the tone output with its clock, and the end of the
-// process. Each implementation is a machine: the POSIX terminal runs the program for
-// real, the in-memory machine runs it for tests.
+// process. Each implementation is a machine, five in all: the POSIX machine (a terminal drawn
+// on or printed to, or pipes: posix/), the Windows console and the Windows transcript for
+// pipes and files (windows/), the web page (web/), and the in-memory machine the tests run on
+// (memory_machine.hpp).
 
 #include <cassert>
 #include <chrono>
