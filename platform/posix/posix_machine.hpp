@@ -41,6 +41,7 @@ struct MachineSetup {
   // Inside a multiplexer, as TERM, TMUX or STY say (or, later, the terminal's answer): it sends
   // a held Esc with the next key, and takes fewer codes than the terminal TERM may name.
   bool insideMultiplexer = false;
+  // How the full screen is drawn; the lines and the transcript take only its glyphs.
   terminal::RenderStyle style;
 };
 
