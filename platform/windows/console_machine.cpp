@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "platform/waits_report.hpp"
 #include "platform/windows/console_keys.hpp"
@@ -23,23 +24,28 @@ DWORD waitMilliseconds(Duration left) {
 
 }  // namespace
 
-ConsoleMachine::ConsoleMachine(ConsoleApi& console)
+ConsoleMachine::ConsoleMachine(ConsoleApi& console, RedirectedEnd redirected)
     : console_(console),
       found_(console.settings()),
       display_(console, found_.attributes),
-      beeper_(console) {}
+      beeper_(console) {
+  if (redirected.keys) streamKeys_.emplace(std::move(redirected.keys));
+  if (redirected.lines != nullptr) lines_.emplace(redirected.lines);
+}
 
 ConsoleMachine::~ConsoleMachine() {
   leaveConsole();
 }
 
 void ConsoleMachine::takeConsole() {
-  console_.setInputMode(programInputMode);
-  if (console_.takeControlSequences()) {
-    sendsShapes_ = true;
-    display_.sendCursorShapes();
+  if (!streamKeys_) console_.setInputMode(programInputMode);
+  if (showsWindow()) {
+    if (console_.takeControlSequences()) {
+      sendsShapes_ = true;
+      display_.sendCursorShapes();
+    }
+    display_.checkWindow();
   }
-  display_.checkWindow();
   taken_ = true;
 }
 
@@ -49,7 +55,7 @@ void ConsoleMachine::handBack(bool atEnd) noexcept {
   // The last screen stays; the cursor stands where the program left it, in the shape and the
   // colours found at the start, and below the line asking for room in a small window (and
   // below the program's last line there, the break or a fault, as the terminal shows it).
-  if (display_.tooSmall()) {
+  if (showsWindow() && display_.tooSmall()) {
     const ConsoleWindow window = console_.window();
     const int below = atEnd && showLastLine() ? 2 : 1;
     console_.setCursorPosition({window.left, static_cast<SHORT>(window.top + below)});
@@ -110,12 +116,16 @@ bool ConsoleMachine::serviceInput() {
   }
   if (breakArrived_.exchange(false)) keyboard_.latchBreak();
   // Not every change of the window's size comes as an event: it is looked at each time.
-  if (display_.checkWindow() && kept_) display_.show(kept_->view);
+  if (showsWindow() && display_.checkWindow() && kept_) display_.show(kept_->view);
   return keyboard_.breakLatched();
 }
 
 void ConsoleMachine::showScreen(const ScreenView& view) {
   serviceInput();
+  if (lines_) {
+    lines_->keep(view);
+    return;
+  }
   if (!kept_) kept_.emplace();
   kept_->keep(view);
   display_.show(kept_->view);
@@ -128,6 +138,8 @@ KeyOrBreak ConsoleMachine::nextKey() {
     // Keys are held until the whole screen can be seen; the break is not.
     if (!display_.tooSmall() || breakLatched) {
       if (const std::optional<KeyOrBreak> taken = keyboard_.take()) return *taken;
+      // The bytes of stdin come as they are read, the break between them as it is pressed.
+      if (streamKeys_) return streamKeys_->next(keyboard_);
     }
     if (display_.tooSmall()) {
       console_.waitForInput(tooSmallLookMilliseconds);
@@ -139,16 +151,31 @@ KeyOrBreak ConsoleMachine::nextKey() {
   }
 }
 
+void ConsoleMachine::rowScrolledOff(std::span<const Cell> row) {
+  if (lines_) lines_->rowScrolledOff(row);
+}
+
+void ConsoleMachine::screenCleared(const ScreenView& before) {
+  if (lines_) lines_->screenCleared(before);
+}
+
 void ConsoleMachine::finish(int status) {
   ended_ = true;
+  if (lines_) lines_->end();
   reportEnded(status);
 }
 
 Instant ConsoleMachine::now() {
+  if (lines_) return lines_->transcript().now();
   return std::chrono::duration_cast<Instant>(std::chrono::steady_clock::now() - start_);
 }
 
 bool ConsoleMachine::sleepUntil(Instant when) {
+  // Nobody hears a tone in the lines: its wait passes at once, and the break is the next key.
+  if (lines_) {
+    lines_->transcript().skipWaitUntil(when);
+    return true;
+  }
   while (true) {
     if (serviceInput()) return false;
     const Duration left = when - now();
@@ -158,7 +185,16 @@ bool ConsoleMachine::sleepUntil(Instant when) {
 }
 
 void ConsoleMachine::startTone(int hertz, Duration length) {
-  beeper_.start(hertz, length);
+  if (showsWindow()) beeper_.start(hertz, length);
+}
+
+void ConsoleMachine::startToneAfter(std::optional<Instant>& soundingUntil, int hertz,
+                                    Duration length) {
+  if (lines_) {
+    lines_->transcript().startToneAfter(soundingUntil, length);
+  } else {
+    Platform::startToneAfter(soundingUntil, hertz, length);
+  }
 }
 
 void ConsoleMachine::stopTone() {

@@ -1,6 +1,7 @@
 #pragma once
-// The Windows machine: the console as the PC's display, keyboard, speaker and break key. Every
-// call it makes goes through a ConsoleApi, so its tests run it on recorded calls and events.
+// The Windows machine: the console as the PC's display, keyboard, speaker and break key, or
+// one of the two where the other end is a pipe or a file. Every call it makes to the console
+// goes through a ConsoleApi, so its tests run it on recorded calls and events.
 
 #include <atomic>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include "platform/windows/beeper.hpp"
 #include "platform/windows/console_api.hpp"
 #include "platform/windows/console_display.hpp"
+#include "platform/windows/stream_ends.hpp"
 
 namespace gainwise::windows {
 
@@ -19,10 +21,18 @@ namespace gainwise::windows {
 inline constexpr DWORD programInputMode =
     ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS;
 
+// The end of the console machine that is no console, if one is: the keys as the bytes of stdin
+// (the screen still shown in the window, and the break still Ctrl+C's), or the screens as plain
+// lines to stdout (the keys still typed at the console, one by one).
+struct RedirectedEnd {
+  ReadBytes keys;
+  std::FILE* lines = nullptr;
+};
+
 class ConsoleMachine final : public Platform {
  public:
   // Reads the console's settings and changes nothing yet.
-  explicit ConsoleMachine(ConsoleApi& console);
+  explicit ConsoleMachine(ConsoleApi& console, RedirectedEnd redirected = {});
   ~ConsoleMachine() override;
 
   // The console's modes for the run; called once the control handler is there to put them
@@ -30,14 +40,16 @@ class ConsoleMachine final : public Platform {
   void takeConsole();
 
   void showScreen(const ScreenView& view) override;
-  void rowScrolledOff(std::span<const Cell>) override {}  // the console keeps no scrollback
-  void screenCleared(const ScreenView&) override {}
+  // The console keeps no scrollback: these go to the lines alone.
+  void rowScrolledOff(std::span<const Cell> row) override;
+  void screenCleared(const ScreenView& before) override;
   KeyOrBreak nextKey() override;
   void watchBreak(bool on) override;
   Instant now() override;
   [[nodiscard]] bool sleepUntil(Instant when) override;
   void startTone(int hertz, Duration length) override;
   void stopTone() override;
+  void startToneAfter(std::optional<Instant>& soundingUntil, int hertz, Duration length) override;
   void finish(int status) override;  // the last screen stays as it is
 
   // A control event (from the handler's thread): the break for Ctrl+C and Ctrl+Break; the
@@ -62,12 +74,15 @@ class ConsoleMachine final : public Platform {
   // could not be.
   void handBack(bool atEnd) noexcept;
   bool showLastLine();
+  bool showsWindow() const { return !lines_; }
 
   ConsoleApi& console_;
   ConsoleSettings found_;
   ConsoleDisplay display_;
   Beeper beeper_;
   KeyboardBuffer keyboard_;
+  std::optional<StreamKeys> streamKeys_;  // the keys of stdin, where it is no console
+  std::optional<LinesOut> lines_;         // the screens' lines, where stdout is no console
   // The handler's side of the break, on its own thread: whether it is watched, and a press
   // not yet latched in the buffer.
   std::atomic<bool> watchingBreak_ = false;

@@ -1,29 +1,27 @@
 #pragma once
-// The Windows machine where stdin or stdout is no console: the keys are the bytes of stdin,
-// read by the terminal's rules for a script (LF and CR LF are Enter; the end of the input is
-// the break), and stdout gets what a person would have seen, as plain lines of UTF-8, byte for
-// byte as on the other systems (with the streams made binary, useBinaryStandardStreams).
+// The Windows machine where neither stdin nor stdout is a console: the keys are the bytes of
+// stdin and stdout gets the screens as plain lines (platform/windows/stream_ends.hpp), with
+// the streams made binary (useBinaryStandardStreams).
 
 #include <cstdio>
-#include <string>
+#include <utility>
 
 #include "platform/keyboard_buffer.hpp"
 #include "platform/platform.hpp"
-#include "platform/terminal/key_stream.hpp"
-#include "platform/terminal/transcript.hpp"
+#include "platform/windows/stream_ends.hpp"
 
 namespace gainwise::windows {
 
 class TranscriptMachine final : public Platform {
  public:
-  TranscriptMachine(std::FILE* in, std::FILE* out);
+  TranscriptMachine(ReadBytes in, std::FILE* out) : keys_(std::move(in)), lines_(out) {}
 
-  void showScreen(const ScreenView& view) override;
-  void rowScrolledOff(std::span<const Cell> row) override;
-  void screenCleared(const ScreenView& before) override;
-  KeyOrBreak nextKey() override;
+  void showScreen(const ScreenView& view) override { lines_.keep(view); }
+  void rowScrolledOff(std::span<const Cell> row) override { lines_.rowScrolledOff(row); }
+  void screenCleared(const ScreenView& before) override { lines_.screenCleared(before); }
+  KeyOrBreak nextKey() override { return keys_.next(keyboard_); }
   void watchBreak(bool on) override { keyboard_.watchBreak(on); }
-  Instant now() override { return transcript_.now(); }
+  Instant now() override { return lines_.transcript().now(); }
   [[nodiscard]] bool sleepUntil(Instant when) override;
   void startTone(int, Duration) override {}  // no tone can be heard
   void stopTone() override {}
@@ -31,16 +29,9 @@ class TranscriptMachine final : public Platform {
   void finish(int status) override;
 
  private:
-  // Reads what stdin holds so far into the key stream; false at its end.
-  bool readMore();
-  void write(const std::string& text);
-
-  std::FILE* in_;
-  std::FILE* out_;
-  terminal::KeyStream stream_;
+  StreamKeys keys_;
+  LinesOut lines_;
   KeyboardBuffer keyboard_;
-  bool ended_ = false;
-  terminal::Transcript transcript_{terminal::GlyphSet::utf8};
 };
 
 }  // namespace gainwise::windows

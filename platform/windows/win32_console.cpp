@@ -71,6 +71,10 @@ void Win32Console::writeText(std::string_view text) {
 }
 
 WaitEnd Win32Console::waitForInput(DWORD milliseconds) {
+  if (input_ == nullptr) {
+    return WaitForSingleObject(wakeEvent_, milliseconds) == WAIT_OBJECT_0 ? WaitEnd::woken
+                                                                          : WaitEnd::timeout;
+  }
   const std::array<HANDLE, 2> handles{input_, wakeEvent_};
   switch (WaitForMultipleObjects(2, handles.data(), FALSE, milliseconds)) {
     case WAIT_OBJECT_0:
@@ -87,6 +91,7 @@ void Win32Console::wake() {
 }
 
 std::size_t Win32Console::readInput(std::span<INPUT_RECORD> records) {
+  if (input_ == nullptr) return 0;
   DWORD waiting = 0;
   if (GetNumberOfConsoleInputEvents(input_, &waiting) == FALSE || waiting == 0) return 0;
   DWORD read = 0;

@@ -1,5 +1,7 @@
 #pragma once
-// The ConsoleApi of the process's own console: its input and screen buffer handles, Beep.
+// The ConsoleApi of the process's own console: its input and screen buffer handles, Beep. A
+// handle that is null is an end redirected away from the console: nothing is read or written
+// there.
 
 #include "platform/windows/console_api.hpp"
 

@@ -4,6 +4,9 @@
 #include <io.h>
 
 #include <atomic>
+#include <cstdint>
+#include <span>
+#include <utility>
 
 #include "platform/command_line.hpp"
 #include "platform/way_out.hpp"
@@ -72,9 +75,19 @@ class ConsoleTaken {
   ConsoleMachine& machine_;
 };
 
+std::size_t readStandardInput(std::span<std::uint8_t> bytes) {
+  // _read returns what a pipe holds so far, without waiting for the whole buffer to fill.
+  const int got = _read(_fileno(stdin), bytes.data(), static_cast<unsigned>(bytes.size()));
+  return got > 0 ? static_cast<std::size_t>(got) : 0;
+}
+
+// input or output null: that end is redirected, a pipe or a file.
 int runOnConsole(int (*session)(Platform& machine), HANDLE input, HANDLE output) {
   Win32Console console(input, output);
-  ConsoleMachine machine(console);
+  RedirectedEnd redirected;
+  if (input == nullptr) redirected.keys = readStandardInput;
+  if (output == nullptr) redirected.lines = stdout;
+  ConsoleMachine machine(console, std::move(redirected));
   HandlersWatch handlers(machine);
   ConsoleTaken taken(machine);
   // The ending status is the exit status: 0 after a normal end, 3 after a run-time error or
@@ -96,8 +109,13 @@ int runProcess(int (*session)(Platform& machine)) {
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   return exitStatusOf([session, input, output] {
-    if (isConsole(input) && isConsole(output)) return runOnConsole(session, input, output);
-    TranscriptMachine machine(stdin, stdout);
+    const bool typed = isConsole(input);
+    const bool shown = isConsole(output);
+    // Either end at the console: the console machine, the other end as a pipe or a file.
+    if (typed || shown) {
+      return runOnConsole(session, typed ? input : nullptr, shown ? output : nullptr);
+    }
+    TranscriptMachine machine(readStandardInput, stdout);
     return session(machine);
   });
 }

@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -52,6 +53,15 @@ class FakeConsole final : public ConsoleApi {
     std::lock_guard lock(mutex_);
     input_.push_back(record);
     changed_.notify_all();
+  }
+  // A control event (Ctrl+C, Ctrl+Break) that comes once the machine has taken the events
+  // queued before it and waits: onControl gets it on the waiting thread, as the handler would.
+  std::function<void(DWORD)> onControl;
+  void queueControl(DWORD event) {
+    INPUT_RECORD marker{};
+    marker.EventType = controlMarker;
+    marker.Event.KeyEvent.dwControlKeyState = event;
+    queue(marker);
   }
   void setWindow(ConsoleWindow window) {
     std::lock_guard lock(mutex_);
@@ -109,6 +119,13 @@ class FakeConsole final : public ConsoleApi {
   WaitEnd waitForInput(DWORD milliseconds) override {
     std::unique_lock lock(mutex_);
     ++waits_;
+    if (!input_.empty() && input_.front().EventType == controlMarker) {
+      const DWORD event = input_.front().Event.KeyEvent.dwControlKeyState;
+      input_.pop_front();
+      lock.unlock();
+      if (onControl) onControl(event);
+      return WaitEnd::woken;
+    }
     const int changesBefore = changes_;
     // Nothing will ever come: the machine would wait for ever.
     if (input_.empty() && (milliseconds == INFINITE || ++idleWaits_ > 200)) {
@@ -135,7 +152,7 @@ class FakeConsole final : public ConsoleApi {
   std::size_t readInput(std::span<INPUT_RECORD> records) override {
     std::lock_guard lock(mutex_);
     std::size_t count = 0;
-    while (count < records.size() && !input_.empty()) {
+    while (count < records.size() && !input_.empty() && input_.front().EventType != controlMarker) {
       records[count++] = input_.front();
       input_.pop_front();
     }
@@ -150,6 +167,7 @@ class FakeConsole final : public ConsoleApi {
   }
 
  private:
+  static constexpr WORD controlMarker = 0x7FFF;  // no event type of the console's
   std::deque<INPUT_RECORD> input_;
   int idleWaits_ = 0;
   int waits_ = 0;

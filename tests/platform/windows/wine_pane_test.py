@@ -26,9 +26,17 @@ if shutil.which("tmux") is None:
 # "small window": a pane of 70 x 20, which shows the line asking for room, and the break,
 # which is not held back as the keys are.
 small_window = case_name == "small window"
+# "..., keys from a file": the same keys as the bytes of stdin, the screen still on the console.
+KEYS_FROM_A_FILE = ", keys from a file"
+keys_from_a_file = case_name.endswith(KEYS_FROM_A_FILE)
+# "..., screens to a file": the keys typed at the console, the screens as lines to stdout.
+SCREENS_TO_A_FILE = ", screens to a file"
+screens_to_a_file = case_name.endswith(SCREENS_TO_A_FILE)
+reference_name = case_name[:-len(KEYS_FROM_A_FILE)] if keys_from_a_file else \
+    case_name[:-len(SCREENS_TO_A_FILE)] if screens_to_a_file else case_name
 with open(reference_file, encoding="utf-8") as f:
     reference = {"steps": [{"press": "Control+c"}], "ended": True, "status": 3} if small_window \
-        else next(c for c in json.load(f) if c["name"] == case_name)
+        else next(c for c in json.load(f) if c["name"] == reference_name)
 
 # The browser's names of the keys the cases press, as tmux sends them. Wine takes Home and
 # End from the terminal only as ESC [ H and ESC [ F.
@@ -68,7 +76,9 @@ PC_COLOUR_OF_SGR = [0, 4, 2, 6, 1, 5, 3, 7]
 SGR_LAYERS = [(30, 90, 39), (40, 100, 49)]
 
 work = tempfile.mkdtemp(prefix="gainwise-wine-pane-")
-env = dict(os.environ, TMUX_TMPDIR=work, LC_ALL="C.UTF-8", TERM="xterm-256color")
+waits_file = os.path.join(work, "waits")
+env = dict(os.environ, TMUX_TMPDIR=work, LC_ALL="C.UTF-8", TERM="xterm-256color",
+           GAINWISE_WAITS=waits_file)
 server = "gainwise-wine-%d" % os.getpid()
 status_file = os.path.join(work, "status")
 
@@ -156,17 +166,33 @@ def send(step):
 
 try:
     script = os.path.join(work, "run")
+    keys_file = "/dev/tty"
+    if keys_from_a_file:
+        keys_file = os.path.join(work, "keys")
+        with open(keys_file, "w") as f:
+            f.write("".join(step.get("text", "\n") for step in reference["steps"]))
+    screens_file = os.path.join(work, "screens") if screens_to_a_file else "/dev/tty"
     with open(script, "w") as f:
-        f.write('"%s" "%s" "%s"\necho $? > "%s.new"; mv "%s.new" "%s"\nsleep 600\n' %
-                (wine_run, prefix, program, status_file, status_file, status_file))
+        f.write('"%s" "%s" "%s" < "%s" > "%s"\necho $? > "%s.new"; mv "%s.new" "%s"\n'
+                'sleep 600\n' % (wine_run, prefix, program, keys_file, screens_file,
+                                   status_file, status_file, status_file))
     # bash, which outlives a Ctrl-C that its program took as a key (dash would die of it).
     width, height = ("70", "20") if small_window else ("80", "25")
     tmux("new-session", "-d", "-x", width, "-y", height, "bash " + script)
-    first = settled_screen()  # the title, before any key
+    if screens_to_a_file:
+        # Nothing shows in the pane: the program's own word that it waits for the first key.
+        deadline = time.monotonic() + 30
+        while not (os.path.exists(waits_file) and "waiting" in open(waits_file).read()):
+            if time.monotonic() > deadline:
+                fail("the program never waited for a key")
+            time.sleep(0.05)
+        first = ""
+    else:
+        first = settled_screen()  # the title, before any key
     if small_window and first.split("\n")[0] != \
             "Please make this window at least 80 x 25 (it is 70 x 20).":
         fail("no line asking for room")
-    for step in reference["steps"]:
+    for step in [] if keys_from_a_file else reference["steps"]:
         send(step)
     if reference["ended"]:
         deadline = time.monotonic() + 30
@@ -179,6 +205,20 @@ try:
         if status != reference["status"]:
             fail("exit status %d, not %d" % (status, reference["status"]))
     if small_window:
+        print("ok: %s" % case_name)
+        sys.exit(0)
+    if screens_to_a_file:
+        # The last screen ends the lines, as the Linux build writes them.
+        with open(screens_file, encoding="utf-8") as f:
+            lines = f.read().split("\n")
+        expected = [row.rstrip() for row in reference["screen"]["rows"]]
+        while expected and not expected[-1]:
+            expected.pop()
+        if lines[-1] != "" or lines[-1 - len(expected):-1] != expected:
+            fail("the lines end with\n%s\nnot\n%s" % ("\n".join(lines[-1 - len(expected):]),
+                                                     "\n".join(expected)))
+        if tmux("capture-pane", "-p").strip():
+            fail("the console shows what went to the file")
         print("ok: %s" % case_name)
         sys.exit(0)
     compare(settled_screen())
