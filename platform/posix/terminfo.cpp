@@ -2,6 +2,14 @@
 // every capability name, so it stays in this file alone and comes last.
 #include "platform/posix/terminal_kind.hpp"
 
+#include <pthread.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <csignal>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "platform/terminal/control_codes.hpp"
@@ -27,9 +35,48 @@ bool hasStringAs(const char* name, std::string_view form) {
   return hasString(name) && std::string_view(tigetstr(name)) == form;
 }
 
-}  // namespace
+// The database's reader needs more stack than a small limit (ulimit -s) leaves the program: it
+// runs on a thread of its own, whose stack has this size whatever the limit.
+constexpr std::size_t readerStack = std::size_t{1} << 20;
 
-std::optional<TerminfoEntry> lookUpTerminfo(const char* term) {
+// What a place the user names may hold for term, in either of the database's layouts: a
+// directory named by the first letter, or by its code in hexadecimal.
+bool holdsOnlyFiles(std::string_view place, std::string_view term) {
+  if (place.empty()) return true;
+  constexpr std::string_view hexDigits = "0123456789abcdef";
+  const auto first = static_cast<unsigned char>(term.front());
+  const std::string letter(1, term.front());
+  const std::string code{hexDigits[first >> 4], hexDigits[first & 0xF]};
+  for (const std::string& directory : {letter, code}) {
+    const std::string path = std::string(place) + "/" + directory + "/" + std::string(term);
+    struct stat found {};
+    // A FIFO would hold the reader for ever, a device could be anything.
+    if (stat(path.c_str(), &found) == 0 && !S_ISREG(found.st_mode)) return false;
+  }
+  return true;
+}
+
+// Every place outside the system's own where the reader looks for term holds a plain file for
+// it, or nothing: TERMINFO, ~/.terminfo and each of TERMINFO_DIRS.
+bool entryReadable(const char* term) {
+  if (term == nullptr || *term == '\0') return true;
+  const char* home = std::getenv("HOME");
+  if (!holdsOnlyFiles(std::getenv("TERMINFO") ? std::getenv("TERMINFO") : "", term) ||
+      (home != nullptr && !holdsOnlyFiles(std::string(home) + "/.terminfo", term))) {
+    return false;
+  }
+  const std::string_view directories =
+      std::getenv("TERMINFO_DIRS") ? std::getenv("TERMINFO_DIRS") : "";
+  std::size_t start = 0;
+  while (start <= directories.size()) {
+    const std::size_t end = std::min(directories.find(':', start), directories.size());
+    if (!holdsOnlyFiles(directories.substr(start, end - start), term)) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+std::optional<TerminfoEntry> readEntry(const char* term) {
   int status = 0;
   // fd -1: the entry only, without touching any terminal.
   if (setupterm(term, -1, &status) != 0) return std::nullopt;
@@ -42,6 +89,50 @@ std::optional<TerminfoEntry> lookUpTerminfo(const char* term) {
   entry.repeatCharacter = hasStringAs("rep", terminal::sequence::repeatEntry);
   del_curterm(cur_term);
   return entry;
+}
+
+struct Lookup {
+  const char* term;
+  std::optional<TerminfoEntry> entry;
+};
+
+void* readOnThread(void* lookup) {
+  auto& wanted = *static_cast<Lookup*>(lookup);
+  wanted.entry = readEntry(wanted.term);
+  return nullptr;
+}
+
+// Where no thread can be had, the entry is read here only if the stack is ample.
+bool stackAmple() {
+  rlimit stack{};
+  return getrlimit(RLIMIT_STACK, &stack) == 0 &&
+         (stack.rlim_cur == RLIM_INFINITY || stack.rlim_cur >= readerStack);
+}
+
+}  // namespace
+
+std::optional<TerminfoEntry> lookUpTerminfo(const char* term) {
+  // An entry that is no plain file is not read: the terminal is taken as one without an entry.
+  if (!entryReadable(term)) return std::nullopt;
+  Lookup lookup{term, std::nullopt};
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, readerStack);
+  // The reader takes no signal: each goes to the program's own thread.
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &before);
+  pthread_t reader{};
+  const bool started = pthread_create(&reader, &attributes, readOnThread, &lookup) == 0;
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  pthread_attr_destroy(&attributes);
+  if (started) {
+    pthread_join(reader, nullptr);
+  } else if (stackAmple()) {
+    readOnThread(&lookup);
+  }
+  return lookup.entry;
 }
 
 #else

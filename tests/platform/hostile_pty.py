@@ -11,6 +11,7 @@ ACTION:
                          typed, and SIGNAL sent once the program is blocked writing its screen
     limited:N            once the program waits for a key (--waits), its limit of open
                          descriptors lowered to N, and a key typed
+    break                once the program waits for a key (--waits), Ctrl-C typed
 --stdin-pipe: stdin is a pipe that stays open and empty, the screen alone on the terminal.
 Prints "exit N" or "signal N", then "echo 0|1" and "icanon 0|1" of the terminal's modes.
 """
@@ -81,6 +82,9 @@ def wait_until(condition, pid, master, drain=True):
     began = time.monotonic()
     seen = b""
     while not condition(seen):
+        status = ended(pid)
+        if status is not None:
+            fail(f"it ended first, with status {status:#x}")
         if deadline_passed(began):
             os.kill(pid, signal.SIGKILL)
             fail("the program never got there")
@@ -154,6 +158,10 @@ def main():
         os.kill(pid, getattr(signal, "SIG" + signal_name))
         status = wait_for_end(pid, master, drain=False)
         termios.tcflow(slave, termios.TCOON)
+    elif kind == "break":
+        wait_until(lambda _: waiting_lines(waits) >= 1, pid, master)
+        os.write(master, b"\x03")
+        status = wait_for_end(pid, master)
     elif kind == "limited":
         wait_until(lambda _: waiting_lines(waits) >= 1, pid, master)
         limit = int(signal_name)

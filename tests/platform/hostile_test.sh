@@ -63,7 +63,7 @@ TABLE
     # one opened for the questions when stdin is a pipe. Each row: the signal, the options.
     while read -r signal options; do
       # shellcheck disable=SC2086
-      TERM=xterm python3 "$here/hostile_pty.py" $options "asked:$signal" -- "$program" >"$TMPDIR/outcome"
+      TERM=xterm python3 "$here/hostile_pty.py" $options "asked:$signal" -- "$program" >"$TMPDIR/outcome" || true
       expected="signal $(kill -l "$signal")"$'\necho 1\nicanon 1'
       [ "$(cat "$TMPDIR/outcome")" = "$expected" ] || fail "$signal $options: $(cat "$TMPDIR/outcome")"
     done <<'TABLE'
@@ -83,7 +83,7 @@ TABLE
     # it, and still puts the modes back.
     for signal in ABRT SEGV; do
       TERM=xterm GAINWISE_WAITS="$TMPDIR/waits" python3 "$here/hostile_pty.py" --waits "$TMPDIR/waits" \
-        "stalled:$signal" -- "$program" >"$TMPDIR/outcome"
+        "stalled:$signal" -- "$program" >"$TMPDIR/outcome" || true
       expected="signal $(kill -l "$signal")"$'\necho 1\nicanon 1'
       [ "$(cat "$TMPDIR/outcome")" = "$expected" ] || fail "$signal: $(cat "$TMPDIR/outcome")"
       rm -f "$TMPDIR/waits"
@@ -96,7 +96,7 @@ TABLE
       status=0
       if [ "$where" = terminal ]; then
         TERM=xterm python3 "$here/hostile_pty.py" --stderr "$TMPDIR/err" run -- \
-          bash -c 'ulimit -n 4 && exec "$1"' limited "$program" >"$TMPDIR/outcome"
+          bash -c 'ulimit -n 4 && exec "$1"' limited "$program" >"$TMPDIR/outcome" || true
         expected=$'exit 1\necho 1\nicanon 1'
         [ "$(cat "$TMPDIR/outcome")" = "$expected" ] || fail "$where: $(cat "$TMPDIR/outcome")"
       else
@@ -112,7 +112,7 @@ TABLE
     # spinning for ever, the terminal handed back.
     for limit in 0 1; do
       TERM=xterm GAINWISE_WAITS="$TMPDIR/waits" python3 "$here/hostile_pty.py" --stderr "$TMPDIR/err" \
-        --waits "$TMPDIR/waits" "limited:$limit" -- "$program" >"$TMPDIR/outcome"
+        --waits "$TMPDIR/waits" "limited:$limit" -- "$program" >"$TMPDIR/outcome" || true
       expected=$'exit 1\necho 1\nicanon 1'
       [ "$(cat "$TMPDIR/outcome")" = "$expected" ] || fail "-n $limit later: $(cat "$TMPDIR/outcome")"
       [ "$(cat "$TMPDIR/err")" = "gainwise: the input cannot be waited for: Invalid argument" ] ||
@@ -129,6 +129,34 @@ TABLE
     [ "$(cat "$TMPDIR/err")" = "gainwise: the input cannot be read: Is a directory" ] ||
       fail "a directory as stdin: $(cat "$TMPDIR/err")"
     ! grep -qF '*Break*' "$TMPDIR/out" || fail "a directory as stdin: taken for the end of the keys"
+    ;;
+  small-stack)
+    # A small stack (ulimit -s 64) on a terminal: the terminal's description is read where the
+    # limit cannot hurt, and the program starts as on any other; Ctrl-C at the title ends it.
+    for stack in 64 100; do
+      TERM=xterm GAINWISE_WAITS="$TMPDIR/waits" python3 "$here/hostile_pty.py" --waits "$TMPDIR/waits" \
+        break -- bash -c 'ulimit -s "$1" && exec "$2"' limited "$stack" "$program" >"$TMPDIR/outcome" || true
+      expected=$'exit 3\necho 1\nicanon 1'
+      [ "$(cat "$TMPDIR/outcome")" = "$expected" ] || fail "-s $stack: $(cat "$TMPDIR/outcome")"
+      rm -f "$TMPDIR/waits"
+    done
+    ;;
+  terminfo-fifo)
+    # An entry for TERM that is a FIFO (it would hold the reader for ever) in each place a user
+    # names: it is not read, and the program starts as for a terminal without an entry.
+    mkdir -p "$TMPDIR/entries/x" "$TMPDIR/home/.terminfo/78"
+    mkfifo "$TMPDIR/entries/x/xterm" "$TMPDIR/home/.terminfo/78/xterm"
+    while read -r place; do
+      TERM=xterm GAINWISE_WAITS="$TMPDIR/waits" env "$place" python3 "$here/hostile_pty.py" \
+        --waits "$TMPDIR/waits" break -- "$program" >"$TMPDIR/outcome" || true
+      expected=$'exit 3\necho 1\nicanon 1'
+      [ "$(cat "$TMPDIR/outcome")" = "$expected" ] || fail "$place: $(cat "$TMPDIR/outcome")"
+      rm -f "$TMPDIR/waits"
+    done <<TABLE
+TERMINFO=$TMPDIR/entries
+TERMINFO_DIRS=/nowhere:$TMPDIR/entries
+HOME=$TMPDIR/home
+TABLE
     ;;
   *)
     fail "no such case"
