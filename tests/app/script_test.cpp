@@ -194,6 +194,9 @@ TEST(ScriptCommand, ValuesOnTheCommandLine) {
        "",
        "gainwise: not a number: '" + std::string(40, 'x') + "'...\n"},
       {{"power", "1", "1E39"}, 2, "", "gainwise: number out of range: '1E39'\n"},
+      // The largest Single, and a value above it that would round to it: beyond the range.
+      {{"voltage", "170141173319264429905852091742258462720", "1"}, 0, "764.62\n", ""},
+      {{"voltage", "1.7014118E38", "1"}, 2, "", "gainwise: number out of range: '1.7014118E38'\n"},
       // The longest value the screen takes, and one longer, refused as its line would be.
       {{"voltage", std::string(254, '0') + "2", "1"}, 0, "6.02\n", ""},
       {{"voltage", std::string(255, '0') + "2", "1"},

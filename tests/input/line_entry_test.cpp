@@ -250,6 +250,36 @@ TEST_F(LineEntryTest, ALineTypedFromRowTwentyFourWrapsAndScrollsRowsOneToTwentyF
   for (int column = 1; column <= screenColumns; ++column) EXPECT_EQ(cellAt(25, column).code, 0);
 }
 
+// A line that ends on a row's last column has its end at the start of the next row; a
+// Backspace brings the end back to that last column, where End then puts the cursor.
+TEST_F(LineEntryTest, BackspaceAtTheStartOfARowBringsTheLineEndBackToTheRowAbove) {
+  setCursor(14, 24);
+  const std::string digits(57, '1');  // columns 24 to 80
+  machine.typeText(digits + "\b");
+  machine.pressExtended(scan::end);
+  machine.typeText("Z\r");
+  EXPECT_EQ(readLine(), std::string(56, '1') + "Z");
+  EXPECT_EQ(cellAt(14, 80).code, 'Z');
+  EXPECT_EQ(screenRow(15), "");
+  EXPECT_EQ(getCursor(), (CursorPosition{15, 1}));
+}
+
+// An insert on the bottom row that pushes the line past its end scrolls the screen: the
+// cursor goes back to its place on the text, a row higher than before the insert.
+TEST_F(LineEntryTest, AnInsertThatScrollsTheScreenKeepsTheCursorOnItsCharacter) {
+  setCursor(24, 1);
+  printString("Label");
+  setCursor(24, 70);
+  machine.typeText("abcdefghij");  // columns 70 to 79
+  for (int i = 0; i < 5; ++i) machine.pressExtended(scan::left);
+  machine.pressExtended(scan::insert);
+  machine.typeText("XY\r");
+  EXPECT_EQ(readLine(), "abcdeXYfghij");
+  EXPECT_EQ(screenRow(23), "Label" + std::string(64, ' ') + "abcdeXYfghi");
+  EXPECT_EQ(screenRow(24), "j");
+  EXPECT_EQ(machine.scrolledOffRows().size(), 1u);
+}
+
 TEST_F(LineEntryTest, TheCursorShowsAsAHalfBlockWhileInsertModeWaits) {
   play(machine, {type("ab"), press(scan::left), press(scan::insert)});
   EXPECT_THROW(readLine(), ProgramEnd);  // the script runs out: the end of input is a break

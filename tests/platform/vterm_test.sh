@@ -557,6 +557,13 @@ send \r"
     ! grep -qa $'\x08' "$work/log" || fail "a backspace was sent"
     ! grep -q $'\e' "$work/log" || fail "an escape sequence was sent: $(grep -a -o $'\e.\{4\}' "$work/log" | head -n 3 | cat -v)"
     grep -qF "Thank you for using this program" "$work/log" || fail "no transcript"
+    # The rows a screen had not printed when it was cleared come before the next: the notice's
+    # last rows once, the menu's frame for each of its two screens.
+    for expected in "1|☼ Thank You Enjoy! ☼" "1|Please enter the following data" \
+      "2|Please Choose ► 1. Voltage," "2|║                                  4. End Program."; do
+      count=$(grep -acF -- "${expected#*|}" "$work/log" || true)
+      [ "$count" = "${expected%%|*}" ] || fail "'${expected#*|}' printed $count times"
+    done
     expect_found
     ;;
   vt100)
