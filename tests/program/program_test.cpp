@@ -135,10 +135,12 @@ TEST(ProgramTest, EveryEndLeavesItsRowsAndItsStatus) {
 TEST(ProgramTest, TheEndHandsTheMachineBack) {
   MemoryMachine machine;
   static bool watchedWhileRunning = false;
+  static int stopsWhileRunning = 0;  // the start-up's silence among them
   static MemoryMachine* running = nullptr;
   running = &machine;
   runProgram(machine, [] {
     watchedWhileRunning = running->watchingBreak();
+    stopsWhileRunning = running->toneStops();
     setColors(2, 0);
     printString("last screen");
     setInsertCursor(true);
@@ -147,7 +149,7 @@ TEST(ProgramTest, TheEndHandsTheMachineBack) {
 
   EXPECT_TRUE(watchedWhileRunning);
   EXPECT_FALSE(machine.watchingBreak());
-  EXPECT_GE(machine.toneStops(), 1) << "the bell is silenced";
+  EXPECT_EQ(machine.toneStops(), stopsWhileRunning + 1) << "the bell is silenced at the end";
   const ScreenView& shown = machine.shownView();
   EXPECT_EQ(screenPicture(shown.cells), "last screen" + std::string(24, '\n'));
   EXPECT_EQ(shown.cells[0], (Cell{'l', 2})) << "the screen keeps its colours";

@@ -46,6 +46,18 @@ TEST(BrowserKeys, EveryKeyOfTheLineEditorAsThePcReportsIt) {
       {"@", "Digit2", ctrl | alt, pc('@', 0x03)},       // AltGr elsewhere: Ctrl with Alt
       {"€", "KeyE", ctrl | alt, pc(0, scan::unknown)},  // not in the code page: refused
       {"€", "KeyE", none, pc(0, scan::unknown)},
+      // A Greek layout's letters, and the other glyphs of the code page, by their codes.
+      {"α", "KeyA", none, pc(0xE0, scan::none)},
+      {"ß", "KeyS", none, pc(0xE1, scan::none)},
+      {"π", "KeyP", none, pc(0xE3, scan::none)},
+      {"Σ", "KeyS", shift, pc(0xE4, scan::none)},
+      {"Ω", "KeyV", shift, pc(0xEA, scan::none)},
+      {"∞", "Digit8", alt | ctrl, pc(0xEC, scan::none)},
+      {"⌂", "KeyH", none, pc(0x7F, scan::none)},
+      // Three bytes from U+0800 on: no code, refused with the beep, not left to the browser.
+      {"\u0800", "KeyA", none, pc(0, scan::unknown)},
+      {"\u0FFF", "KeyA", none, pc(0, scan::unknown)},
+      {"\u04C4", "KeyK", none, pc(0, scan::unknown)},  // whose low bits alone would be Ä
       {"Enter", "Enter", none, pc(13, scan::enter)},
       {"Enter", "NumpadEnter", none, pc(13, scan::enter)},
       {"Enter", "Enter", ctrl, pc(10, scan::enter)},
@@ -79,6 +91,9 @@ TEST(BrowserKeys, EveryKeyOfTheLineEditorAsThePcReportsIt) {
       {"Tab", "Tab", ctrl, browser},
       {"1", "Digit1", alt, pc(0, 0x78)},
       {"a", "KeyA", ctrl, pc(1, 0x1E)},
+      {"z", "KeyZ", ctrl, pc(26, 0x2C)},  // the suspend of other systems: a code here
+      {"Z", "KeyZ", ctrl | shift, pc(26, 0x2C)},
+      {" ", "Space", alt, pc(0, 0x39)},
       {"E", "KeyE", ctrl | shift, pc(5, 0x12)},
       {"[", "BracketLeft", ctrl, pc(27, scan::escape)},
       {"]", "BracketRight", ctrl, pc(29, 0x1B)},

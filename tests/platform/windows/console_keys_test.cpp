@@ -42,6 +42,7 @@ TEST(ConsoleKeys, EveryKeyAsThePcReportsIt) {
       {'E', 0x12, L'\u20ac', ctrl | rightAlt, refused},   // not in the code page: the beep
       {'A', 0x1E, 1, ctrl, pc(1, 0x1E)},                  // Ctrl with a letter
       {'A', 0x1E, L'a', alt, pc(0, 0x1E)},
+      {VK_SPACE, 0x39, L' ', alt, pc(0, 0x39)},
       {'1', 0x02, L'1', alt, pc(0, 0x78)},
       {VK_RETURN, 0x1C, L'\r', 0, pc(13, scan::enter)},
       {VK_RETURN, 0x1C, L'\r', extended, pc(13, scan::enter)},  // the keypad's Enter
