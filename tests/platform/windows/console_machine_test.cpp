@@ -146,6 +146,31 @@ TEST(ConsoleMachine, PlacesTheCursorAndGivesItsShapeAndVisibility) {
   }
 }
 
+// A window resized or moved may have lost what it showed: the screen is drawn again whole,
+// the cursor placed and shaped again, although neither changed.
+TEST(ConsoleMachine, AResizedWindowGetsTheScreenAndTheCursorAgain) {
+  FakeConsole console;
+  ConsoleMachine machine(console);
+  machine.takeConsole();
+  Screen screen;
+  screen.put(1, 1, "Title");
+  ScreenView view = screen.view();
+  view.cursorVisible = true;
+  view.cursorRow = 8;
+  view.cursorColumn = 17;
+  machine.showScreen(view);
+  for (const ConsoleWindow window : {ConsoleWindow{0, 0, 100, 30}, ConsoleWindow{0, 5, 100, 30}}) {
+    console.clearRecords();
+    console.setWindow(window);
+    machine.showScreen(view);
+    EXPECT_EQ(windowText(console, window)[0], "Title" + std::string(95, ' ')) << window.top;
+    ASSERT_EQ(console.cursorSpots.size(), 1u) << window.top;
+    EXPECT_EQ(console.cursorSpots[0].X, 16);
+    EXPECT_EQ(console.cursorSpots[0].Y, window.top + 7);
+    EXPECT_EQ(console.cursorInfos.size(), 1u) << window.top;
+  }
+}
+
 TEST(ConsoleMachine, TakesTheKeysOfTheEventsInOrderAsOftenAsTheyRepeat) {
   FakeConsole console;
   ConsoleMachine machine(console);
