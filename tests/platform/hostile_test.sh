@@ -16,6 +16,20 @@ TMPDIR=$(mktemp -d)
 trap 'rm -rf "$TMPDIR"' EXIT
 session=$'\n\n1\n10\n1\n\n4\n\n'
 
+# Runs COMMAND on the pseudo-terminal that never answers (hostile_pty.py OPTIONS ACTION --
+# COMMAND), TERM=xterm, the program's waits in a file of their own; fails, naming LABEL,
+# unless the command ended as ENDING says ("exit N" or "signal N") and the terminal's modes
+# are as they were found.
+expect_on_terminal() {
+  local label=$1 ending=$2
+  shift 2
+  rm -f "$TMPDIR/waits"
+  TERM=xterm GAINWISE_WAITS="$TMPDIR/waits" python3 "$here/hostile_pty.py" --waits "$TMPDIR/waits" \
+    "$@" >"$TMPDIR/outcome" || true
+  [ "$(cat "$TMPDIR/outcome")" = "$ending"$'\necho 1\nicanon 1' ] ||
+    fail "$label: $(cat "$TMPDIR/outcome")"
+}
+
 case $case in
   echoed-arguments)
     # An argument refused is shown as the script form shows a refused value: no byte of it
@@ -63,9 +77,8 @@ TABLE
     # one opened for the questions when stdin is a pipe. Each row: the signal, the options.
     while read -r signal options; do
       # shellcheck disable=SC2086
-      TERM=xterm python3 "$here/hostile_pty.py" $options "asked:$signal" -- "$program" >"$TMPDIR/outcome" || true
-      expected="signal $(kill -l "$signal")"$'\necho 1\nicanon 1'
-      [ "$(cat "$TMPDIR/outcome")" = "$expected" ] || fail "$signal $options: $(cat "$TMPDIR/outcome")"
+      expect_on_terminal "$signal $options" "signal $(kill -l "$signal")" $options "asked:$signal" \
+        -- "$program"
     done <<'TABLE'
 QUIT
 SEGV
@@ -82,11 +95,7 @@ TABLE
     # A terminal that has stopped taking output: the rescue of a fatal signal does not wait for
     # it, and still puts the modes back.
     for signal in ABRT SEGV; do
-      TERM=xterm GAINWISE_WAITS="$TMPDIR/waits" python3 "$here/hostile_pty.py" --waits "$TMPDIR/waits" \
-        "stalled:$signal" -- "$program" >"$TMPDIR/outcome" || true
-      expected="signal $(kill -l "$signal")"$'\necho 1\nicanon 1'
-      [ "$(cat "$TMPDIR/outcome")" = "$expected" ] || fail "$signal: $(cat "$TMPDIR/outcome")"
-      rm -f "$TMPDIR/waits"
+      expect_on_terminal "$signal" "signal $(kill -l "$signal")" "stalled:$signal" -- "$program"
     done
     ;;
   descriptor-limit)
@@ -95,10 +104,8 @@ TABLE
     for where in terminal pipes; do
       status=0
       if [ "$where" = terminal ]; then
-        TERM=xterm python3 "$here/hostile_pty.py" --stderr "$TMPDIR/err" run -- \
-          bash -c 'ulimit -n 4 && exec "$1"' limited "$program" >"$TMPDIR/outcome" || true
-        expected=$'exit 1\necho 1\nicanon 1'
-        [ "$(cat "$TMPDIR/outcome")" = "$expected" ] || fail "$where: $(cat "$TMPDIR/outcome")"
+        expect_on_terminal "$where" "exit 1" --stderr "$TMPDIR/err" run -- \
+          bash -c 'ulimit -n 4 && exec "$1"' limited "$program"
       else
         printf '%s' "$session" | (ulimit -n 4 && exec timeout 60 "$program") >"$TMPDIR/out" \
           2>"$TMPDIR/err" || status=$?
@@ -111,13 +118,9 @@ TABLE
     # for a key would come back at once, refused; the run ends with the reason instead of
     # spinning for ever, the terminal handed back.
     for limit in 0 1; do
-      TERM=xterm GAINWISE_WAITS="$TMPDIR/waits" python3 "$here/hostile_pty.py" --stderr "$TMPDIR/err" \
-        --waits "$TMPDIR/waits" "limited:$limit" -- "$program" >"$TMPDIR/outcome" || true
-      expected=$'exit 1\necho 1\nicanon 1'
-      [ "$(cat "$TMPDIR/outcome")" = "$expected" ] || fail "-n $limit later: $(cat "$TMPDIR/outcome")"
+      expect_on_terminal "-n $limit later" "exit 1" --stderr "$TMPDIR/err" "limited:$limit" -- "$program"
       [ "$(cat "$TMPDIR/err")" = "gainwise: the input cannot be waited for: Invalid argument" ] ||
         fail "-n $limit later: $(cat "$TMPDIR/err")"
-      rm -f "$TMPDIR/waits"
     done
     ;;
   unreadable-stdin)
@@ -134,11 +137,8 @@ TABLE
     # A small stack (ulimit -s 64) on a terminal: the terminal's description is read where the
     # limit cannot hurt, and the program starts as on any other; Ctrl-C at the title ends it.
     for stack in 64 100; do
-      TERM=xterm GAINWISE_WAITS="$TMPDIR/waits" python3 "$here/hostile_pty.py" --waits "$TMPDIR/waits" \
-        break -- bash -c 'ulimit -s "$1" && exec "$2"' limited "$stack" "$program" >"$TMPDIR/outcome" || true
-      expected=$'exit 3\necho 1\nicanon 1'
-      [ "$(cat "$TMPDIR/outcome")" = "$expected" ] || fail "-s $stack: $(cat "$TMPDIR/outcome")"
-      rm -f "$TMPDIR/waits"
+      expect_on_terminal "-s $stack" "exit 3" break -- \
+        bash -c 'ulimit -s "$1" && exec "$2"' limited "$stack" "$program"
     done
     ;;
   terminfo-fifo)
@@ -147,11 +147,7 @@ TABLE
     mkdir -p "$TMPDIR/entries/x" "$TMPDIR/home/.terminfo/78"
     mkfifo "$TMPDIR/entries/x/xterm" "$TMPDIR/home/.terminfo/78/xterm"
     while read -r place; do
-      TERM=xterm GAINWISE_WAITS="$TMPDIR/waits" env "$place" python3 "$here/hostile_pty.py" \
-        --waits "$TMPDIR/waits" break -- "$program" >"$TMPDIR/outcome" || true
-      expected=$'exit 3\necho 1\nicanon 1'
-      [ "$(cat "$TMPDIR/outcome")" = "$expected" ] || fail "$place: $(cat "$TMPDIR/outcome")"
-      rm -f "$TMPDIR/waits"
+      expect_on_terminal "$place" "exit 3" break -- env "$place" "$program"
     done <<TABLE
 TERMINFO=$TMPDIR/entries
 TERMINFO_DIRS=/nowhere:$TMPDIR/entries
