@@ -2,11 +2,12 @@
 # The built program under hostile conditions, each made here: arguments that carry control
 # sequences, a limit on the size of files, on descriptors or on the stack, a terminal that
 # does not answer or does not read, a stdin that cannot be read.
-#   hostile_test.sh <gainwise> <case> <directory of this script>
+#   hostile_test.sh <gainwise> <case> <directory of this script> [<read fault shim>]
 set -euo pipefail
 program=$1
 case=$2
 here=$3
+shim=${4:-}
 source "$here/test_environment.sh"
 fail() {
   echo "FAIL ($case): $*" >&2
@@ -132,6 +133,31 @@ TABLE
     [ "$(cat "$TMPDIR/err")" = "gainwise: the input cannot be read: Is a directory" ] ||
       fail "a directory as stdin: $(cat "$TMPDIR/err")"
     ! grep -qF '*Break*' "$TMPDIR/out" || fail "a directory as stdin: taken for the end of the keys"
+    ;;
+  read-faults)
+    # Reads of stdin that fail, made so by a preloaded shim: an error that cannot pass ends the
+    # screens with its reason, status 1; one that passes (EINTR, EAGAIN) is read past, and the
+    # session goes on to its end. Each row: the fault, the status, the stderr.
+    if ldd "$program" | grep -q 'statically linked'; then
+      echo "a static program takes no preloaded shim" >&2
+      exit 77
+    fi
+    while IFS='|' read -r fault status err; do
+      code=0
+      printf '%s' "$session" | LD_PRELOAD="$shim" GAINWISE_READ_FAULT="$fault" \
+        ASAN_OPTIONS=verify_asan_link_order=0 timeout 60 "$program" >"$TMPDIR/out" \
+        2>"$TMPDIR/err" || code=$?
+      [ "$code" = "$status" ] || fail "$fault: exit status $code"
+      [ "$(cat "$TMPDIR/err")" = "$err" ] || fail "$fault: $(cat "$TMPDIR/err")"
+    done <<'TABLE'
+EIO|1|gainwise: the input cannot be read: Input/output error
+EIO:3|1|gainwise: the input cannot be read: Input/output error
+ENOMEM:3|1|gainwise: the input cannot be read: Cannot allocate memory
+EINTR:3:once|0|
+EAGAIN:3:once|0|
+TABLE
+    grep -qF "The  Voltage Ratio  10 / 1 is Equal to  20  DB." "$TMPDIR/out" ||
+      fail "EAGAIN once: no result row"
     ;;
   small-stack)
     # A small stack (ulimit -s 64) on a terminal: the terminal's description is read where the
