@@ -57,6 +57,8 @@ def start(command, stdin_pipe, stderr_path):
             os.dup2(os.open(stderr_path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644), 2)
         else:
             os.dup2(slave, 2)
+        # Only the terminal and the pipe: nothing the test's own runner left open.
+        os.closerange(3, 65536)
         os.execvp(command[0], command)
     return pid, master, slave, keep_open
 

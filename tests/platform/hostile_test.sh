@@ -17,6 +17,15 @@ TMPDIR=$(mktemp -d)
 trap 'rm -rf "$TMPDIR"' EXIT
 session=$'\n\n1\n10\n1\n\n4\n\n'
 
+# Runs COMMAND with the standard descriptors alone open (none the test's runner left) and a
+# limit of N open descriptors: with_descriptors N COMMAND...
+with_descriptors() {
+  python3 -c 'import os, resource, sys
+os.closerange(3, 65536)
+resource.setrlimit(resource.RLIMIT_NOFILE, (int(sys.argv[1]), int(sys.argv[1])))
+os.execvp(sys.argv[2], sys.argv[2:])' "$@"
+}
+
 # Runs COMMAND on the pseudo-terminal that never answers (hostile_pty.py OPTIONS ACTION --
 # COMMAND), TERM=xterm, the program's waits in a file of their own; fails, naming LABEL,
 # unless the command ended as ENDING says ("exit N" or "signal N") and the terminal's modes
@@ -108,7 +117,7 @@ TABLE
         expect_on_terminal "$where" "exit 1" --stderr "$TMPDIR/err" run -- \
           bash -c 'ulimit -n 4 && exec "$1"' limited "$program"
       else
-        printf '%s' "$session" | (ulimit -n 4 && exec timeout 60 "$program") >"$TMPDIR/out" \
+        printf '%s' "$session" | with_descriptors 4 timeout 60 "$program" >"$TMPDIR/out" \
           2>"$TMPDIR/err" || status=$?
         [ "$status" = 1 ] || fail "$where: exit status $status"
       fi
