@@ -25,6 +25,10 @@ void reportWaitingForKey() {
   reportLine("waiting\n");
 }
 
+void reportKeyBegun() {
+  reportLine("begun\n");
+}
+
 void reportEnded(int status) {
   reportLine("ended " + std::to_string(status) + "\n");
 }

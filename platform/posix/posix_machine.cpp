@@ -397,7 +397,11 @@ KeyOrBreak PosixMachine::nextKey() {
     const bool watchInput = inputWatched();
     const std::optional<Duration> timeout = watchInput ? keys_.timeToComplete() : std::nullopt;
     // A key begun and not yet complete is not a wait for the next one.
-    if (!timeout) reportWaitingForKey();
+    if (timeout) {
+      reportKeyBegun();
+    } else {
+      reportWaitingForKey();
+    }
     waitForEvent(timeout, watchInput);
   }
 }

@@ -4,23 +4,31 @@
 #   label     what a failure report names
 #   prefix    the start of the servers' socket names
 # Everything a run makes (its servers, their sockets, its files) goes when it ends, failed,
-# interrupted or not.
-command -v tmux >/dev/null || exit 77
+# interrupted, timed out or not: the servers live on sockets in the work folder.
+#
+# The tests wait on the program's own word (GAINWISE_WAITS, see the README): it notes in
+# $run/waits a line "waiting" each time it waits for a key with its screen written, "begun"
+# while it waits for the rest of a key, "ended STATUS" at its end. A key is sent once the
+# program waits, and taken once it waits again; what tmux then shows is read until it says what
+# is expected, never after a quiet time.
 source "$(dirname "${BASH_SOURCE[0]}")/test_environment.sh"
 
-work=$(mktemp -d)
-# The shells started in the terminals have a home of their own and keep no history.
-export HOME=$work HISTFILE=/dev/null
-# tmux puts the sockets of -L names below TMUX_TMPDIR: here they go with the work folder.
-export TMUX_TMPDIR=$work
 servers=()
 server=""
 run=""
+prepare() {
+  command -v tmux >/dev/null || exit 77
+  work=$(mktemp -d)
+  # The shells started in the terminals have a home of their own and keep no history.
+  export HOME=$work HISTFILE=/dev/null
+  # tmux puts the sockets of -L names below TMUX_TMPDIR: here they go with the work folder.
+  export TMUX_TMPDIR=$work
+  trap cleanup EXIT
+}
 cleanup() {
   for name in "${servers[@]}"; do tmux -L "$name" kill-server 2>/dev/null || true; done
   rm -rf "$work"
 }
-trap cleanup EXIT
 
 tm() { tmux -L "$server" -f /dev/null "$@"; }
 
@@ -36,14 +44,15 @@ fail() {
   echo "FAIL ($label): $*" >&2
   echo "--- screen:" >&2
   [ -z "$server" ] || tm capture-pane -p >&2 || true
+  [ ! -f "$run/waits" ] || { echo "--- the program's waits:" && uniq -c "$run/waits"; } >&2
   exit 1
 }
 
-# poll <what> <command...>: up to 15 s, for loaded machines.
+# poll <what> <command...>: until the command succeeds, up to 30 s, for loaded machines.
 poll() {
   local what=$1
   shift
-  for _ in $(seq 300); do
+  for _ in $(seq 600); do
     "$@" && return 0
     sleep 0.05
   done
@@ -54,38 +63,37 @@ screen() { tm capture-pane -p; }
 row() { screen | sed -n "${1}p"; }
 screen_is() { [ "$(screen)" = "$1" ]; }
 shows() { screen | grep -qF -- "$1"; }
+row_is() { [ "$(row "$1")" = "$2" ]; }
 cursor() { tm display -p '#{cursor_y} #{cursor_x} #{cursor_flag}'; }
+cursor_is() { [ "$(cursor)" = "$1" ]; }
 
-# settle: until the screen, its colours and the cursor have stood still for a quiet time
-# (0.2 s), for up to 15 s: what a test then reads is a finished screen, not one half drawn.
-snapshot() {
-  tm capture-pane -p -e
-  cursor
+# The program's waits for a key, and its end, so far.
+waits() {
+  if [ -f "$run/waits" ]; then grep -cxE 'waiting|ended [0-9]+' "$run/waits" || true; else echo 0; fi
 }
-settle() {
-  local before after
-  before=$(snapshot)
-  for _ in $(seq 75); do
-    sleep 0.2
-    after=$(snapshot)
-    [ "$after" = "$before" ] && return 0
-    before=$after
-  done
-  fail "the screen never settled"
+waited_since() { [ "$(waits)" -gt "$1" ]; }
+# after <command...>: runs the command (keys sent, the window resized, a signal sent) and
+# returns once the program has waited for a key again, or ended.
+after() {
+  local before
+  before=$(waits)
+  "$@"
+  poll "the program waited for a key after: $*" waited_since "$before"
 }
-# wait_for <text>: until the screen shows the text and has settled with it.
-wait_for() {
-  poll "showed: $1" shows "$1"
-  settle
-  shows "$1" || fail "showed '$1' only for a moment"
+# after_begun <command...>: as after, or once the program holds the start of a key.
+begun_or_waits() { grep -cxE 'begun|waiting|ended [0-9]+' "$run/waits" || true; }
+begun_since() { [ "$(begun_or_waits)" -gt "$1" ]; }
+after_begun() {
+  local before
+  before=$(begun_or_waits)
+  "$@"
+  poll "the program took the start of a key after: $*" begun_since "$before"
 }
+# keys <key...>: sent as tmux sends them, once taken; keys sent apart so arrive apart.
+keys() { after tm send-keys "$@"; }
+# wait_for <text>: until the screen shows the text.
+wait_for() { poll "showed: $1" shows "$1"; }
 
-# keys <key...>: sent as tmux sends them, then the screen settled; the quiet time is also
-# longer than the Esc wait, so that keys sent apart arrive apart.
-keys() {
-  tm send-keys "$@"
-  settle
-}
 program_pid() { ps -o pid= --ppid "$(tm display -p '#{pane_pid}')" | head -n 1 | tr -d ' '; }
 # Keys sent before the program has taken the terminal would be cooked by the line discipline.
 is_raw() { stty -a -F "$(tm display -p '#{pane_tty}')" 2>/dev/null | grep -q -- '-icanon'; }
@@ -98,26 +106,28 @@ launch() {
   new_server "$1"
   cat >"$run/script" <<RUN
 stty -g >"$run/before"
-LC_ALL=C.UTF-8 ${GAINWISE_ENV:-} "$program" ${2:-}
+LC_ALL=C.UTF-8 GAINWISE_WAITS="$run/waits" ${GAINWISE_ENV:-} "$program" ${2:-}
 echo \$? >"$run/status"
 stty -g >"$run/after"
 printf NEXT
-sleep 600
+exec sleep infinity
 RUN
   tm new-session -d -x 80 -y 25 "sh $run/script"
 }
 
-# As launch, and waits until the title screen stands and the terminal is raw.
+# As launch, and waits until the program waits for its first key on the title screen.
 start() {
   launch "$@"
+  poll "the program waited for its first key" waited_since 0
   wait_for "Gainwise Power"
   wait_for_raw
 }
 
 # start_shell <name>: a shell with job control, as a person has, on a new server; waits for
-# its prompt.
+# its prompt. The program typed into it is $shell_program.
 start_shell() {
   new_server "$1"
+  shell_program="LC_ALL=C.UTF-8 GAINWISE_WAITS=$run/waits $program"
   tm new-session -d -x 80 -y 25 "env PS1='$ ' bash --norc --noprofile -i"
   wait_for '$'
 }

@@ -3,25 +3,37 @@
 // shows: the text and colours of each row, the cursor's position, visibility and shape, and
 // what the terminal answers when asked its settings.
 //   vterm_driver [--setup BYTES] [--log FILE] [--answer-after MILLISECONDS]
-//                [--silent-cursor-style yes] SCRIPT -- COMMAND...
+//                [--silent-cursor-style yes] [--waits FILE] SCRIPT -- COMMAND...
 // --setup: bytes the terminal takes before the command starts (a test terminal whose settings
 // differ from the defaults); --log: every byte the command wrote, as it came; --answer-after:
 // the terminal's answers to the command's questions come this late, as over a slow link;
 // --silent-cursor-style: a terminal that never answers the question for its cursor's style, as
-// some emulators do not (the question, sent in one write, is dropped unread).
+// some emulators do not (the question, sent in one write, is dropped unread); --waits: the file
+// the program notes its waits in (GAINWISE_WAITS): a line "waiting" each time it waits for a
+// key, "begun" while it waits for the rest of one, "ended STATUS" at its end.
 // Script lines:
 //   wait TEXT          until the screen shows TEXT
 //   raw | cooked       until the terminal's line discipline is raw, or line by line again
-//   send BYTES         types BYTES (\e, \r, \n, \t, \xHH and \\ escaped)
-//   sleep MILLISECONDS
-//   kill SIGNAL FILE   sends SIGNAL (a number or a name without SIG) to the pid in FILE
+//   send BYTES         types BYTES (\e, \r, \n, \t, \xHH and \\ escaped), then waits until the
+//                      program has taken them: it waited for a key again, or ended
 //   keypad KIND KEY    types a key of the numeric keypad as a terminal of KIND sends it in the
-//                      keypad mode the program has set: st or urxvt with NumLock off (their
-//                      editing keys), numlock for the digits of any terminal with NumLock on
-//   sendnow BYTES      types BYTES without waiting for the screen after them
+//                      keypad mode the program has set, and waits as send does: st or urxvt with
+//                      NumLock off (their editing keys), numlock for the digits of any terminal
+//                      with NumLock on
+//   sendnow BYTES      types BYTES and goes on at once: for a shell, or keys that stop or end
+//                      the program without a wait
+//   idle               until the program has waited for a key since the last send or kill
+//   begun              until the program holds the start of a key, or waited, since then
+//   ended              until the program has said its run ended
+//   kill SIGNAL FILE   sends SIGNAL (a number or a name without SIG) to the pid in FILE
+//   stopped FILE       until the process whose pid is in FILE is stopped
+//   exists FILE        until FILE exists
+//   touch FILE         makes FILE
+//   answered           until every answer held back by --answer-after has been sent
+//   sleep MILLISECONDS a pause in the typing, as a slow link makes one
 //   report             prints the report
-// Each wait, and each report, lasts until the command has also written nothing for a quiet
-// time: what it reports is a finished screen, never one half drawn.
+// Whatever has been waited for, all the command wrote before it is read before the next line:
+// what a report shows is a finished screen, never one half drawn.
 // After the script it waits for the command to end, reads what is left and prints the report.
 #include <fcntl.h>
 #include <poll.h>
@@ -51,8 +63,7 @@ namespace {
 constexpr int rows = 25;
 constexpr int columns = 80;
 using Clock = std::chrono::steady_clock;
-constexpr auto patience = std::chrono::seconds(15);
-constexpr auto quiet = std::chrono::milliseconds(150);
+constexpr auto patience = std::chrono::seconds(30);
 
 // The settings a program may change: the cursor style, autowrap, origin and insert mode, the
 // mouse tracking modes.
@@ -69,7 +80,9 @@ struct Terminal {
   bool childEnded = false;
   int childStatus = 0;
   bool outputClosed = false;
-  Clock::time_point lastOutput = Clock::now();
+  std::string waitsFile;  // the program's word on its waits, where the test asked for it
+  int waitsMarked = 0;    // its waits at the last send or kill
+  int begunMarked = 0;    // and its waits with the keys begun among them
   std::ofstream log;
   bool capturing = false;  // answers go to captured instead of the program
   bool silentCursorStyle = false;
@@ -91,10 +104,16 @@ struct LateAnswer {
 std::chrono::milliseconds answerDelay{0};
 std::deque<LateAnswer> lateAnswers;
 
-// Types bytes into the terminal, as its keyboard does.
+// Types bytes into the terminal, as its keyboard does; where its input queue is full, once
+// the program has read some (the terminal's end is non-blocking).
 void typeIn(const char* bytes, size_t length) {
   while (length > 0) {
     const auto written = write(terminal.master, bytes, length);
+    if (written < 0 && (errno == EAGAIN || errno == EINTR)) {
+      pollfd room{terminal.master, POLLOUT, 0};
+      poll(&room, 1, 20);
+      continue;
+    }
     if (written <= 0) return;
     bytes += written;
     length -= static_cast<size_t>(written);
@@ -268,6 +287,9 @@ void report(std::ostream& out) {
 [[noreturn]] void giveUp(const std::string& why) {
   std::cerr << "vterm_driver: " << why << "\n";
   report(std::cerr);
+  if (!terminal.waitsFile.empty()) {
+    std::cerr << "the program's waits:\n" << std::ifstream(terminal.waitsFile).rdbuf();
+  }
   if (terminal.child > 0 && !terminal.childEnded) kill(terminal.child, SIGKILL);
   std::exit(1);
 }
@@ -317,26 +339,26 @@ std::string keypadBytes(const std::string& kindAndKey) {
   return "";
 }
 
-// Takes what the program wrote, for at most timeout; false once its end is read.
-bool pump(int timeoutMilliseconds) {
-  if (terminal.child > 0 && !terminal.childEnded) {
-    int status = 0;
-    if (waitpid(terminal.child, &status, WNOHANG) == terminal.child) {
-      terminal.childEnded = true;
-      terminal.childStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
+void noteChildEnd() {
+  if (terminal.child <= 0 || terminal.childEnded) return;
+  int status = 0;
+  if (waitpid(terminal.child, &status, WNOHANG) == terminal.child) {
+    terminal.childEnded = true;
+    terminal.childStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
-  if (terminal.outputClosed) return false;
-  pollfd waiting{terminal.master, POLLIN, 0};
-  if (poll(&waiting, 1, sendDueAnswers(timeoutMilliseconds)) <= 0) return true;
+}
+
+enum class Output { taken, none, closed };
+
+// One read of what the program wrote; the terminal's end is non-blocking.
+Output readOutput() {
   std::array<char, 4096> chunk{};
   const auto count = read(terminal.master, chunk.data(), chunk.size());
-  if (count < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+  if (count < 0 && (errno == EINTR || errno == EAGAIN)) return Output::none;
   if (count <= 0) {
     terminal.outputClosed = true;  // every holder of the terminal's other end has gone
-    return false;
+    return Output::closed;
   }
-  terminal.lastOutput = Clock::now();
   std::string bytes(chunk.data(), static_cast<size_t>(count));
   if (terminal.silentCursorStyle) {
     const std::string question = "\x1bP$q q\x1b\\";
@@ -347,20 +369,83 @@ bool pump(int timeoutMilliseconds) {
   vterm_input_write(terminal.vt, bytes.data(), bytes.size());
   followKeypadMode(chunk.data(), static_cast<size_t>(count));
   if (terminal.log.is_open()) terminal.log.write(chunk.data(), count).flush();
-  return true;
+  return Output::taken;
 }
 
-// Until the condition holds on a settled screen: nothing written for the quiet time, or
-// nothing more to come.
+// Takes what the program wrote, waiting for it at most timeout; false once its end is read.
+bool pump(int timeoutMilliseconds) {
+  noteChildEnd();
+  if (terminal.outputClosed) return false;
+  pollfd waiting{terminal.master, POLLIN, 0};
+  if (poll(&waiting, 1, sendDueAnswers(timeoutMilliseconds)) <= 0) return true;
+  return readOutput() != Output::closed;
+}
+
+// Everything the command has written so far. A read that finds nothing first completes the
+// pseudo-terminal's own hand-over of what is under way, so all that was written before a wait
+// the program reported is read before this returns.
+void drain() {
+  sendDueAnswers(0);
+  while (!terminal.outputClosed && readOutput() == Output::taken) {
+  }
+}
+
 template <typename Condition>
 void waitUntil(Condition condition, const std::string& what) {
   const auto deadline = Clock::now() + patience;
   for (;;) {
     const bool open = pump(20);
-    if (condition() && (!open || Clock::now() - terminal.lastOutput >= quiet)) return;
+    if (condition()) {
+      drain();
+      return;
+    }
     if (!open) giveUp("the program ended before: " + what);
     if (Clock::now() > deadline) giveUp("never: " + what);
   }
+}
+
+// The lines of the waits file that are one of these.
+int waitsNoted(std::initializer_list<const char*> kinds) {
+  std::ifstream file(terminal.waitsFile);
+  int count = 0;
+  for (std::string line; std::getline(file, line);) {
+    for (const char* kind : kinds) {
+      if (line.rfind(kind, 0) == 0) ++count;
+    }
+  }
+  return count;
+}
+int keyWaits() {
+  return waitsNoted({"waiting", "ended "});
+}
+int keyWaitsOrBegun() {
+  return waitsNoted({"waiting", "ended ", "begun"});
+}
+
+void markWaits() {
+  terminal.waitsMarked = keyWaits();
+  terminal.begunMarked = keyWaitsOrBegun();
+}
+
+void waitUntilTaken(const std::string& what) {
+  if (terminal.waitsFile.empty()) giveUp("no --waits file to know when " + what + " is taken");
+  waitUntil([] { return keyWaits() > terminal.waitsMarked; }, "the program waited after " + what);
+}
+
+// What a process is doing, as /proc says: R, S, T (stopped) and so on.
+char processState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const auto close = line.rfind(')');
+  return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
+}
+
+pid_t pidIn(const std::string& path) {
+  std::ifstream file(path);
+  pid_t pid = 0;
+  file >> pid;
+  return pid;
 }
 
 bool isRaw() {
@@ -378,6 +463,13 @@ int signalNamed(const std::string& name) {
   return found != names.end() ? found->second : std::atoi(name.c_str());
 }
 
+void typeAndWait(const std::string& bytes, const std::string& what) {
+  if (bytes.empty()) return;
+  markWaits();
+  typeIn(bytes);
+  waitUntilTaken(what);
+}
+
 void runLine(const std::string& line) {
   const auto space = line.find(' ');
   const std::string command = line.substr(0, space);
@@ -389,26 +481,43 @@ void runLine(const std::string& line) {
   } else if (command == "cooked") {
     waitUntil([] { return !isRaw(); }, "cooked");
   } else if (command == "send") {
-    typeIn(unescaped(rest));
-    for (int step = 0; step < 8; ++step) pump(20);
+    typeAndWait(unescaped(rest), "send " + rest);
   } else if (command == "sendnow") {
+    markWaits();
     typeIn(unescaped(rest));
   } else if (command == "keypad") {
     const std::string bytes = keypadBytes(rest);
     if (bytes.empty()) giveUp("no keypad key " + rest);
-    typeIn(bytes);
-    for (int step = 0; step < 8; ++step) pump(20);
+    typeAndWait(bytes, "keypad " + rest);
+  } else if (command == "idle") {
+    waitUntilTaken("the last send or kill");
+  } else if (command == "begun") {
+    waitUntil([] { return keyWaitsOrBegun() > terminal.begunMarked; }, "a key begun");
+  } else if (command == "ended") {
+    waitUntil([] { return waitsNoted({"ended "}) > 0; }, "the program's end");
   } else if (command == "sleep") {
     const auto until = Clock::now() + std::chrono::milliseconds(std::stoi(rest));
     while (Clock::now() < until) pump(10);
   } else if (command == "kill") {
     const auto split = rest.find(' ');
-    std::ifstream file(rest.substr(split + 1));
-    pid_t pid = 0;
-    file >> pid;
+    const pid_t pid = pidIn(rest.substr(split + 1));
+    markWaits();
     if (pid <= 0 || kill(pid, signalNamed(rest.substr(0, split))) != 0) giveUp("kill " + rest);
+  } else if (command == "stopped") {
+    waitUntil(
+        [&rest] {
+          const char state = processState(pidIn(rest));
+          return state == 'T' || state == 't';
+        },
+        "stopped: " + rest);
+  } else if (command == "exists") {
+    waitUntil([&rest] { return access(rest.c_str(), F_OK) == 0; }, "a file " + rest);
+  } else if (command == "touch") {
+    std::ofstream{rest};
+  } else if (command == "answered") {
+    waitUntil([] { return lateAnswers.empty(); }, "the answers sent");
   } else if (command == "report") {
-    waitUntil([] { return true; }, "a settled screen");
+    drain();
     report(std::cout);
   } else if (!command.empty() && command[0] != '#') {
     giveUp("unknown script line: " + line);
@@ -439,6 +548,7 @@ void startChild(char** command) {
     _exit(127);
   }
   ioctl(terminal.master, TIOCSWINSZ, &size);
+  fcntl(terminal.master, F_SETFL, fcntl(terminal.master, F_GETFL) | O_NONBLOCK);
 }
 
 }  // namespace
@@ -453,10 +563,11 @@ int main(int argc, char** argv) {
       answerDelay = std::chrono::milliseconds(std::atoi(argv[at + 1]));
     }
     if (std::strcmp(argv[at], "--silent-cursor-style") == 0) terminal.silentCursorStyle = true;
+    if (std::strcmp(argv[at], "--waits") == 0) terminal.waitsFile = argv[at + 1];
   }
   if (at + 2 >= argc || std::strcmp(argv[at + 1], "--") != 0) {
     std::cerr << "usage: vterm_driver [--setup BYTES] [--log FILE] [--answer-after MILLISECONDS] "
-                 "[--silent-cursor-style yes] "
+                 "[--silent-cursor-style yes] [--waits FILE] "
                  "SCRIPT -- COMMAND ARGS...\n";
     return 2;
   }

@@ -8,11 +8,16 @@ the in-memory machine's ending status.
 
 Wine draws the console's cells on the terminal with their colours; it sends nothing for the
 cursor's shape and plays Beep as one bell, so those are checked only at the seam.
+
+Each key is sent once the program waits for one, and taken once it waits again (or has ended),
+as the program notes in the file GAINWISE_WAITS names; the pane, which wine draws after the
+program has written, is then read until it shows what is expected, up to a deadline.
 """
 import json
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -75,6 +80,9 @@ PC_COLOUR_OF_SGR = [0, 4, 2, 6, 1, 5, 3, 7]
 # bright ones, and the code of the terminal's default.
 SGR_LAYERS = [(30, 90, 39), (40, 100, 49)]
 
+# A bound that runs out stops the test by SIGTERM: it leaves as a failure does, through the
+# clean-up at the end.
+signal.signal(signal.SIGTERM, lambda *_: sys.exit("FAIL (%s): stopped by SIGTERM" % case_name))
 work = tempfile.mkdtemp(prefix="gainwise-wine-pane-")
 waits_file = os.path.join(work, "waits")
 env = dict(os.environ, TMUX_TMPDIR=work, LC_ALL="C.UTF-8", TERM="xterm-256color",
@@ -98,18 +106,25 @@ def capture():
     return tmux("capture-pane", "-p", "-e")
 
 
-def settled_screen():
-    """The pane once it has stayed the same for a second (up to 30 s, for a cold wine)."""
-    last, same_since = None, time.monotonic()
-    deadline = time.monotonic() + 30
-    while time.monotonic() < deadline:
-        shown = capture()
-        if shown != last:
-            last, same_since = shown, time.monotonic()
-        elif shown.strip() and time.monotonic() - same_since >= 1.0:
-            return shown
-        time.sleep(0.05)
-    fail("the screen never settled")
+def until(what, holds, seconds=30):
+    """Polls until holds() gives something true, and returns it (30 s, for a cold wine)."""
+    deadline = time.monotonic() + seconds
+    while True:
+        result = holds()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            fail("never: " + what)
+        time.sleep(0.02)
+
+
+def waits():
+    """The program's waits for a key, and its end, so far."""
+    try:
+        with open(waits_file) as f:
+            return sum(1 for line in f if line == "waiting\n" or line.startswith("ended "))
+    except FileNotFoundError:
+        return 0
 
 
 def cells_of(captured):
@@ -139,29 +154,47 @@ def cells_of(captured):
     return rows
 
 
-def compare(captured):
+def difference(captured):
+    """How the pane differs from the reference screen, or None."""
     expected_rows = reference["screen"]["rows"]
     expected_attributes = reference["screen"]["attributes"]
     for r, row in enumerate(cells_of(captured)):
         text = "".join(c for c, _, _ in row)
         if text.rstrip() != expected_rows[r].rstrip():
-            fail("row %d is\n%r, not\n%r" % (r + 1, text.rstrip(), expected_rows[r].rstrip()))
+            return "row %d is\n%r, not\n%r" % (r + 1, text.rstrip(), expected_rows[r].rstrip())
         for column, (character, foreground, background) in enumerate(row):
             attribute = expected_attributes[r][column]
             # A blank shows no foreground; the default background is the black of the PC's.
             shown_background = 0 if background is None else background
             if shown_background != attribute >> 4 or (
                     character != " " and foreground != attribute & 0x0F):
-                fail("cell %d,%d ('%s') has colours %s on %s, not attribute %02X" %
-                     (r + 1, column + 1, character, foreground, background, attribute))
+                return "cell %d,%d ('%s') has colours %s on %s, not attribute %02X" % (
+                    r + 1, column + 1, character, foreground, background, attribute)
+    cursor = reference["screen"]["cursor"]
+    y, x = (int(n) for n in tmux("display", "-p", "#{cursor_y} #{cursor_x}").split())
+    if (y + 1, x + 1) != (cursor["row"], cursor["column"]):
+        return "the cursor is at %d,%d, not %d,%d" % (y + 1, x + 1, cursor["row"], cursor["column"])
+    return None
+
+
+def expect_reference_screen():
+    deadline = time.monotonic() + 30
+    while True:
+        wrong = difference(capture())
+        if wrong is None:
+            return
+        if time.monotonic() > deadline:
+            fail(wrong)
+        time.sleep(0.02)
 
 
 def send(step):
+    before = waits()
     if "text" in step:
         tmux("send-keys", "-l", step["text"])
     else:
         tmux("send-keys", *TMUX_KEYS[step["press"]])
-    time.sleep(0.15)
+    until("the program took %s" % step, lambda: waits() > before)
 
 
 try:
@@ -174,32 +207,21 @@ try:
     screens_file = os.path.join(work, "screens") if screens_to_a_file else "/dev/tty"
     with open(script, "w") as f:
         f.write('"%s" "%s" "%s" < "%s" > "%s"\necho $? > "%s.new"; mv "%s.new" "%s"\n'
-                'sleep 600\n' % (wine_run, prefix, program, keys_file, screens_file,
+                'exec sleep infinity\n' % (wine_run, prefix, program, keys_file, screens_file,
                                    status_file, status_file, status_file))
     # bash, which outlives a Ctrl-C that its program took as a key (dash would die of it).
     width, height = ("70", "20") if small_window else ("80", "25")
     tmux("new-session", "-d", "-x", width, "-y", height, "bash " + script)
-    if screens_to_a_file:
-        # Nothing shows in the pane: the program's own word that it waits for the first key.
-        deadline = time.monotonic() + 30
-        while not (os.path.exists(waits_file) and "waiting" in open(waits_file).read()):
-            if time.monotonic() > deadline:
-                fail("the program never waited for a key")
-            time.sleep(0.05)
-        first = ""
+    if small_window:
+        until("the line asking for room", lambda: capture().split("\n")[0] ==
+              "Please make this window at least 80 x 25 (it is 70 x 20).")
     else:
-        first = settled_screen()  # the title, before any key
-    if small_window and first.split("\n")[0] != \
-            "Please make this window at least 80 x 25 (it is 70 x 20).":
-        fail("no line asking for room")
+        # Its first wait, or its end where the keys come from a file.
+        until("the program waited for its first key", lambda: waits() > 0)
     for step in [] if keys_from_a_file else reference["steps"]:
         send(step)
     if reference["ended"]:
-        deadline = time.monotonic() + 30
-        while not os.path.exists(status_file):
-            if time.monotonic() > deadline:
-                fail("the program did not end")
-            time.sleep(0.05)
+        until("the program ended", lambda: os.path.exists(status_file))
         with open(status_file) as f:
             status = int(f.read())
         if status != reference["status"]:
@@ -221,11 +243,7 @@ try:
             fail("the console shows what went to the file")
         print("ok: %s" % case_name)
         sys.exit(0)
-    compare(settled_screen())
-    cursor = reference["screen"]["cursor"]
-    y, x = (int(n) for n in tmux("display", "-p", "#{cursor_y} #{cursor_x}").split())
-    if (y + 1, x + 1) != (cursor["row"], cursor["column"]):
-        fail("the cursor is at %d,%d, not %d,%d" % (y + 1, x + 1, cursor["row"], cursor["column"]))
+    expect_reference_screen()
     print("ok: %s" % case_name)
 finally:
     subprocess.run(["tmux", "-L", server, "kill-server"], env=env, capture_output=True)
