@@ -184,6 +184,8 @@ TEST(ScriptCommand, ValuesOnTheCommandLine) {
       {{"current", "-1", "-1 0"}, 0, "-20\n", ""},
       {{"voltage", "12abc", "1"}, 2, "", "gainwise: not a number: '12abc'\n"},
       {{"voltage", "1", "2,1"}, 2, "", "gainwise: not a number: '2,1'\n"},
+      // Printable ASCII as it is, from the blank to the tilde.
+      {{"voltage", " !~", "1"}, 2, "", "gainwise: not a number: ' !~'\n"},
       // What would act on a terminal is escaped, and a long value cut.
       {{"voltage", "\x1b[2J\\\x7f\xc2\x9b", "1"},
        2,

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,28 @@ Outcome killedChild(int signal) {
   int status = 0;
   waitpid(child, &status, 0);
   return {WIFSIGNALED(status) ? WTERMSIG(status) : -1, rescued.readAll()};
+}
+
+void earlierHandler(int) {}
+
+// What the signals did before the watch, they do again after it: the program leaves the
+// process as it found it.
+TEST(Signals, PutsBackEachSignalsEarlierActionWhenTheWatchEnds) {
+  const std::vector<int> signals = {SIGINT,   SIGTERM, SIGHUP,  SIGTSTP,
+                                    SIGWINCH, SIGPIPE, SIGUSR1, SIGQUIT};
+  std::vector<struct sigaction> before(signals.size());
+  struct sigaction earlier {};
+  earlier.sa_handler = earlierHandler;
+  sigemptyset(&earlier.sa_mask);
+  for (std::size_t i = 0; i < signals.size(); ++i) {
+    ASSERT_EQ(sigaction(signals[i], &earlier, &before[i]), 0);
+  }
+  { const SignalWatch watch(true); }
+  for (std::size_t i = 0; i < signals.size(); ++i) {
+    struct sigaction after {};
+    sigaction(signals[i], &before[i], &after);
+    EXPECT_EQ(after.sa_handler, earlierHandler) << "signal " << signals[i];
+  }
 }
 
 TEST(Signals, HandsTheTerminalBackBeforeEverySignalThatKills) {

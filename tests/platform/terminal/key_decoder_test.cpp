@@ -290,6 +290,8 @@ TEST(KeyDecoder, ConsumesUnknownAndMalformedKeysWholeAsAKeyThatBeeps) {
       {"rxvt Alt-Up", "\x1b\x1b[Aa", 4},
       {"rxvt Alt-F1", "\x1b\x1b[11~a", 6},
       {"an intermediate byte in a key", "\x1b[2\"~a", 5},
+      {"SS3 with a space", "\x1bO a", 3},
+      {"SS3 with a tilde", "\x1bO~a", 3},
   };
   for (const WrongCase& row : wrong) {
     const DecodedKey decoded = decodeKey(bytesOf(row.bytes), inputEnded, {});

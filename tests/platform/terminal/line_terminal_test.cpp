@@ -114,7 +114,7 @@ TEST(LineTerminal, KeepsEveryLineShortOfTheEdgeAndSendsNoControl) {
   screen.at(2, 3);
   LineShadow shown;
   std::string bytes;
-  appendLineChanges(bytes, screen.view(), shown, {GlyphSet::utf8, 79});
+  appendLineChanges(bytes, screen.view(), shown, LineStyle{});  // one short of the screen's width
   const std::string firstLine = bytes.substr(0, bytes.find("\r\n"));
   std::string expected;
   for (int column = 1; column < screenColumns; ++column) {

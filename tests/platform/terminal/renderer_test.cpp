@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace gainwise::terminal {
@@ -79,6 +80,24 @@ TEST(Renderer, SendsOnlyWhatChanged) {
     terminal.screen.put(row.row, row.column, row.text, row.attribute);
     EXPECT_EQ(terminal.change(row.cursorRow, row.cursorColumn, row.cursorTop), row.bytes)
         << row.what;
+  }
+}
+
+// Insert mode's block and overwrite mode's underline, each in the terminal's own codes.
+TEST(Renderer, ShapesTheCursorInTheTerminalsOwnCodes) {
+  RenderStyle console;
+  console.linuxConsoleCursor = true;
+  RenderStyle noShapes;
+  noShapes.cursorShapes = false;
+  const std::vector<std::tuple<const char*, RenderStyle, std::string, std::string>> rows = {
+      {"a terminal with the cursor styles", {}, "\x1b[1 q", "\x1b[3 q"},
+      {"the Linux console's cursor sizes", console, "\x1b[?4c", "\x1b[?2c"},
+      {"a terminal without cursor shapes", noShapes, "", ""},
+  };
+  for (const auto& [what, style, insert, overwrite] : rows) {
+    Drawn terminal(style);
+    EXPECT_EQ(terminal.change(8, 17, 4), insert) << what;
+    EXPECT_EQ(terminal.change(8, 17, 6), overwrite) << what;
   }
 }
 
@@ -220,6 +239,11 @@ TEST(Renderer, FitsTheRequestForALargerWindowToTheWindow) {
   const std::vector<Row> rows = {
       {79, 25, {"Please make this window at least 80 x 25 (it is 79 x 25)."}},
       {55, 16, {"Please make this window at least 80 x 25", "(it is 55 x 16)."}},
+      // Both phrases on one line exactly as wide as the window.
+      {57, 25, {"Please make this window at least 80 x 25 (it is 57 x 25)."}},
+      // The first phrase exactly as wide as the window, the last word at its last column.
+      {40, 10, {"Please make this window at least 80 x 25", "(it is 40 x 10)."}},
+      {20, 5, {"Please make this", "window at least 80 x", "25 (it is 20 x 5)."}},
       {30, 4, {"Please make this window at", "least 80 x 25 (it is 30 x 4)."}},
       {40, 1, {"At least 80 x 25 (it is 40 x 1)."}},
       {30, 1, {"At least 80 x 25"}},

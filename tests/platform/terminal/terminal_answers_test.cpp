@@ -93,6 +93,8 @@ TEST(TerminalAnswers, HandsOnTheKeysTypedAmongTheAnswers) {
       {"Alt-P, not a status string", "\x1bPx" + std::string(da), "\x1bPx"},
       {"rxvt's Shift-Insert", "\x1b[2$" + std::string(da), "\x1b[2$"},
       {"typed after the attributes", std::string(da) + "\x1b[B4\r", "\x1b[B4\r"},
+      {"a mode answer without its state is none", "\x1b[?7$y" + std::string(da), "\x1b[?7$y"},
+      {"nor one with three numbers", "\x1b[?7;2;1$y" + std::string(da), "\x1b[?7;2;1$y"},
   };
   for (const Row& row : rows) {
     const AnswersRead answers = read(row.bytes);
@@ -112,6 +114,10 @@ TEST(TerminalAnswers, WaitsForAnAnswerBegunUntilTheExchangeIsOver) {
   const AnswersRead over = read(begun, true);
   EXPECT_EQ(over.used, begun.size());
   EXPECT_EQ(otherOf(over), "5\x1bP1$r6");
+  // A status string whose ST has come as far as its Esc.
+  const std::string upToItsEsc = "\x1bP1$r2 q\x1b";
+  EXPECT_EQ(read(upToItsEsc).used, 0u);
+  EXPECT_EQ(read(upToItsEsc + "\\" + std::string(da)).found.cursorStyle, 2);
   // A lone Esc at the end may be a key that is still arriving, or the user's Esc.
   EXPECT_EQ(read("\x1b").used, 0u);
   EXPECT_EQ(otherOf(read("\x1b", true)), "\x1b");
@@ -198,6 +204,14 @@ TEST(TerminalAnswers, PutsBackWhatWasFoundAndTheDefaultsElse) {
     std::string bytes;
     appendHandBack(bytes, row.style, row.found, {24, 1});
     EXPECT_EQ(bytes, row.bytes) << row.what;
+  }
+  // Origin mode homes the cursor: it goes back to its spot, on row 1 too, but not where the
+  // spot is not known.
+  for (const auto& [spot, after] : std::vector<std::pair<CursorSpot, std::string>>{
+           {{1, 5}, "\x1b[?6h\x1b[1;5H"}, {{0, 0}, "\x1b[?6h"}}) {
+    std::string bytes;
+    appendFoundModes(bytes, left, spot);
+    EXPECT_TRUE(bytes.ends_with(after)) << spot.row;
   }
 }
 
