@@ -4,11 +4,17 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/posix/signals.hpp"
@@ -73,6 +79,72 @@ TEST(TerminalAsking, EndsTheWaitAtOnceForACtrlCOrASignalledBreakOrEnd) {
     EXPECT_EQ(askedBefore(terminal), "");
     *flag = 0;
   }
+}
+
+std::atomic<int> interruptions = 0;
+void countInterruption(int) {
+  ++interruptions;
+}
+
+// A signal the program does not act on (a resize, a child's end) cuts the wait short without
+// ending it: the answers that come after it are still read.
+TEST(TerminalAsking, WaitsOnAfterASignalInterruptsTheWait) {
+  struct sigaction counting {};
+  counting.sa_handler = countInterruption;  // no SA_RESTART: the wait returns early
+  sigemptyset(&counting.sa_mask);
+  struct sigaction before {};
+  ASSERT_EQ(sigaction(SIGUSR1, &counting, &before), 0);
+  SilentTerminal terminal("");
+  interruptions = 0;
+  const pthread_t asking = pthread_self();
+  std::thread other([&] {
+    // The asking thread spends its time in the wait: most of these land there.
+    while (interruptions < 20) {
+      pthread_kill(asking, SIGUSR1);
+      std::this_thread::yield();
+    }
+    const std::string answers = "\x1b[?7;2$y\x1b[?62;22c";
+    EXPECT_EQ(write(terminal.keys[1], answers.data(), answers.size()),
+              static_cast<ssize_t>(answers.size()));
+  });
+  const terminal::AnswersRead read = askTerminal(terminal.keys[0], terminal.questions, 10s);
+  other.join();
+  sigaction(SIGUSR1, &before, nullptr);
+  EXPECT_TRUE(read.complete);
+  EXPECT_EQ(read.found.autowrap, false);
+}
+
+// In the background, the terminal is not the program's to change or to ask: with the keys
+// from a pipe, the exchange over the output's terminal does not take place.
+TEST(TerminalAsking, AsksNothingOverTheOutputsTerminalFromTheBackground) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string name = ptsname(master);
+  const pid_t child = fork();
+  if (child == 0) {
+    // A session of its own on the terminal, and another process group in its foreground.
+    setsid();
+    const int terminal = open(name.c_str(), O_RDWR);
+    ioctl(terminal, TIOCSCTTY, 0);
+    const pid_t foreground = fork();
+    if (foreground == 0) {
+      setpgid(0, 0);
+      while (true) pause();
+    }
+    setpgid(foreground, foreground);
+    tcsetpgrp(terminal, foreground);
+    // Were the terminal changed from here, that would go through rather than stop the test.
+    signal(SIGTTOU, SIG_IGN);
+    const bool taken = OutputTerminalExchange(terminal, 10ms).fd() >= 0;
+    kill(foreground, SIGKILL);
+    _exit(taken ? 1 : 0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(master);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace
