@@ -54,7 +54,7 @@ const onTheRow = { ArrowLeft: "left", ArrowRight: "right", Backspace: "backspace
 
 for (const name of engineNames) {
   const missing = missingEngine(name);
-  describe(name, { skip: !required && missing }, () => {
+  describe(name, { skip: !required && missing !== null ? missing : false }, () => {
     let engine;
     before(async () => {
       if (missing) throw new Error(missing);
