@@ -50,6 +50,10 @@ const std::array<ConversionKind, 3> conversionKinds{{
     },
 }};
 
+// Taken by the same routine as the ratio's logarithm, once: a pure function of its argument, it
+// gives the same bits at every conversion.
+const Single tenLogarithm = naturalLog(exactSingle(10));
+
 namespace {
 
 // The forms of the conversion's rows; their texts come from the kind, their numbers from the
@@ -112,9 +116,7 @@ void askValues(const ConversionKind& kind, const ConversionRow& row) {
 Single computeDecibels(const ConversionKind& kind, Single second, Single first) {
   const Single ratio = divide(second, first, kind.places.ratio);
   const Single ratioLog = naturalLog(ratio, kind.places.logarithm);
-  // The logarithm of 10 is taken by the same routine every time, not kept as a constant.
-  const Single tenLog = naturalLog(exactSingle(10));
-  const Single quotient = divide(ratioLog, tenLog);
+  const Single quotient = divide(ratioLog, tenLogarithm);
   return multiply(quotient, exactSingle(kind.multiplier));
 }
 

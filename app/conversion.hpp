@@ -40,6 +40,9 @@ struct ConversionKind {
 // (0, 5, 1.5 ...).
 extern const std::array<ConversionKind, 3> conversionKinds;
 
+// naturalLog of 10, the divisor of every conversion's logarithm.
+extern const Single tenLogarithm;
+
 // The decibels of second over first, rounded to hundredths, step by step as the result row
 // shows them. Faults as the conversion does (divisionByZero, illegalFunctionCall,
 // overflowError).

@@ -3,11 +3,15 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
+#include <tuple>
+#include <utility>
 
+#include "app/line_source.hpp"
 #include "input/line_entry.hpp"
 #include "platform/echoed_text.hpp"
-#include "platform/line_source.hpp"
+#include "platform/stream_read.hpp"
 
 namespace gainwise::app {
 
@@ -97,46 +101,88 @@ void reportReadFailure(std::FILE* err, std::string_view where, int error) {
   write(err, "\n");
 }
 
+// The results of the lines, gathered into blocks: handed to the stream when a block is full and
+// before every read of the input, so that a program that waits for each answer (a coprocess)
+// has it before it sends the next pair, and a file of pairs costs a write a block.
+class ResultBlocks {
+ public:
+  explicit ResultBlocks(std::FILE* out) : out_(out) {}
+
+  void putLine(std::string_view text) {
+    if (block_.size() - used_ < text.size() + 1) writeBlock();
+    std::memcpy(block_.data() + used_, text.data(), text.size());
+    used_ += text.size();
+    block_[used_++] = '\n';
+  }
+  // Every result so far through to the stream's reader; false where a write failed.
+  bool flush() {
+    writeBlock();
+    return std::fflush(out_) == 0 && std::ferror(out_) == 0;
+  }
+  // A block that could not be written: the reader is gone, or the disk full.
+  bool failed() const { return failed_; }
+
+ private:
+  void writeBlock() {
+    if (used_ != 0 && std::fwrite(block_.data(), 1, used_, out_) != used_) failed_ = true;
+    used_ = 0;
+  }
+
+  std::FILE* out_;
+  std::array<char, LineSource::blockSize> block_;
+  std::size_t used_ = 0;
+  bool failed_ = false;
+};
+
 // One result a line, up to the end of the input or the first line that fails. The results
 // before a failing line reach the reader before the report of that line.
 int convertLines(const ConversionKind& kind, std::FILE* in, std::FILE* out, std::FILE* err) {
-  LineSource source(in, maxLineLength);
+  ResultBlocks results(out);
+  // Before a read that may wait, every result so far goes out; where that fails, no more is
+  // read, and the status after the flush tells of the failed write.
+  LineSource source(
+      [&](std::span<char> room) {
+        return results.flush() ? readAvailable(in, room) : StreamRead{};
+      },
+      maxLineLength);
+  const auto statusAfterResults = [&](int status) {
+    return results.flush() ? status : streamFailedStatus;
+  };
   for (unsigned long number = 1;; ++number) {
     const SourcedLine line = source.next();
     switch (line.kind) {
       case LineKind::end:
-        return statusAfterFlush(out, normalStatus);
+        return statusAfterResults(normalStatus);
       case LineKind::failed: {
-        const int status = statusAfterFlush(out, streamFailedStatus);
+        const int status = statusAfterResults(streamFailedStatus);
         reportReadFailure(err, lineNumbered(number), line.error);
         return status;
       }
       case LineKind::tooLong: {
         // The screen takes no more characters than this either.
-        const int status = statusAfterFlush(out, refusedStatus);
+        const int status = statusAfterResults(refusedStatus);
         reportRefused(err, lineNumbered(number), tooLongRefusal(), line.text);
         return status;
       }
       case LineKind::line:
         break;
     }
-    Single second;
-    Single first;
-    const LineVerdict verdict = readPair(line.text, second, first);
+    std::array<Single, 2> pair;
+    const LineVerdict verdict = convertNumbers(line.text, pair);
     if (verdict != LineVerdict::accepted) {
-      const int status = statusAfterFlush(out, refusedStatus);
+      const int status = statusAfterResults(refusedStatus);
       reportRefused(err, lineNumbered(number), refusalOf(verdict, "not two numbers V2,V1"),
                     line.text);
       return status;
     }
-    const ScriptedDecibels result = scriptedDecibels(kind, second, first);
+    const ScriptedDecibels result = scriptedDecibels(kind, pair[0], pair[1]);
     if (result.status == failedStatus) {
-      const int status = statusAfterFlush(out, failedStatus);
+      const int status = statusAfterResults(failedStatus);
       reportFault(err, lineNumbered(number), result.error);
       return status;
     }
-    printDecibels(out, result.decibels);
-    if (std::ferror(out) != 0) return streamFailedStatus;
+    results.putLine(scriptNumber(result.decibels).view());
+    if (results.failed()) return streamFailedStatus;
   }
 }
 
@@ -162,8 +208,10 @@ LineVerdict readValue(std::string_view reply, Single& value) {
 }
 
 LineVerdict readPair(std::string_view line, Single& second, Single& first) {
-  const std::array<InputTarget, 2> targets{&second, &first};
-  return assignFields(line, targets);
+  std::array<Single, 2> pair;
+  const LineVerdict verdict = convertNumbers(line, pair);
+  if (verdict == LineVerdict::accepted) std::tie(second, first) = std::pair(pair[0], pair[1]);
+  return verdict;
 }
 
 ScriptedDecibels scriptedDecibels(const ConversionKind& kind, Single second, Single first) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "console/print.hpp"
@@ -51,6 +52,16 @@ std::string readStringField(LineScan& scan) {
   return std::string{field};
 }
 
+// After a field: blanks, then the end of the line after the last field, or else a comma before
+// the next one. Nothing: the next field follows.
+std::optional<LineVerdict> passFieldEnd(LineScan& scan, bool last) {
+  skipBlanks(scan);
+  if (last) return scan.atEnd() ? LineVerdict::accepted : LineVerdict::rejected;
+  if (scan.atEnd() || scan.next() != ',') return LineVerdict::rejected;
+  ++scan.position;
+  return std::nullopt;
+}
+
 // Splits and converts the whole line into one pending value per target. Nothing here can
 // fault: the number parser reports an overflow instead of raising it.
 LineVerdict convertLine(std::string_view line, std::span<const InputTarget> targets,
@@ -65,11 +76,7 @@ LineVerdict convertLine(std::string_view line, std::span<const InputTarget> targ
     } else {
       pending.emplace_back(readStringField(scan));
     }
-    skipBlanks(scan);
-    const bool last = i + 1 == targets.size();
-    if (last) return scan.atEnd() ? LineVerdict::accepted : LineVerdict::rejected;
-    if (scan.atEnd() || scan.next() != ',') return LineVerdict::rejected;
-    ++scan.position;
+    if (const auto verdict = passFieldEnd(scan, i + 1 == targets.size())) return *verdict;
   }
   return LineVerdict::rejected;  // no targets: nothing can be assigned
 }
@@ -94,6 +101,18 @@ std::string askForLine(std::string_view prompt, unsigned options) {
 }
 
 }  // namespace
+
+LineVerdict convertNumbers(std::string_view line, std::span<Single> values) {
+  LineScan scan{line};
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const ParseResult number = parseNumber(scan.line, scan.position);
+    if (number.overflow) return LineVerdict::overflow;
+    values[i] = number.value;
+    scan.position = number.position;
+    if (const auto verdict = passFieldEnd(scan, i + 1 == values.size())) return *verdict;
+  }
+  return LineVerdict::rejected;
+}
 
 LineVerdict assignFields(std::string_view line, std::span<const InputTarget> targets) {
   std::vector<PendingValue> pending;

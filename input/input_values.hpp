@@ -28,4 +28,8 @@ enum class LineVerdict { accepted, rejected, overflow };
 // convert them, and assign every target only when the verdict is accepted.
 LineVerdict assignFields(std::string_view line, std::span<const InputTarget> targets);
 
+// The same for number targets only, without the targets and without allocating: the value of
+// each field, whole only when the verdict is accepted.
+LineVerdict convertNumbers(std::string_view line, std::span<Single> values);
+
 }  // namespace gainwise

@@ -1,11 +1,13 @@
 // The scripting command line: its values read as the input operation reads replies, its
 // results the numbers of the result row, its errors and exit statuses.
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <utility>
@@ -57,6 +59,31 @@ TEST(ScriptedDecibels, AreTheNumbersOfTheResultRow) {
     ASSERT_EQ(result.status, 0);
     EXPECT_EQ(app::scriptNumber(result.decibels).view(), std::string_view(c.printed));
     EXPECT_EQ(resultRowNumber(c.menuAnswer, c.second, c.first), c.printed);
+  }
+}
+
+// The conversion divides by the logarithm of 10 taken once for the whole run: it is the same
+// value that taking it again at every conversion gives, so every result is the same as with the
+// logarithm taken each time, over ratios from the whole range.
+TEST(ScriptedDecibels, TakeTheLogarithmOfTenOnceWithTheSameResults) {
+  EXPECT_EQ(app::tenLogarithm, naturalLog(exactSingle(10)));
+  EXPECT_EQ(toDouble(app::tenLogarithm), 0x1.26bb1cp+1);  // 2.30258512
+  const auto takenEachTime = [](const app::ConversionKind& kind, Single second, Single first) {
+    const Single ratioLog = naturalLog(divide(second, first));
+    const Single quotient = divide(ratioLog, naturalLog(exactSingle(10)));
+    const Single hundredths =
+        multiply(multiply(quotient, exactSingle(kind.multiplier)), exactSingle(100));
+    return divide(floorInt(add(hundredths, exactSingle(0.5))), exactSingle(100));
+  };
+  std::mt19937 random(29);
+  std::uniform_int_distribution<std::uint32_t> significands(1u << 23, (1u << 24) - 1);
+  std::uniform_int_distribution<int> exponents(-60, 60);
+  for (int i = 0; i < 100'000; ++i) {
+    const Single second = compose({false, significands(random), exponents(random)});
+    const Single first = compose({false, significands(random), exponents(random)});
+    const app::ConversionKind& kind = app::conversionKinds[static_cast<std::size_t>(i % 3)];
+    ASSERT_EQ(app::conversionDecibels(kind, second, first), takenEachTime(kind, second, first))
+        << toDouble(second) << " / " << toDouble(first);
   }
 }
 
@@ -269,42 +296,51 @@ TEST(ScriptCommand, PairsFromTheInputStopAtTheFirstLineThatFails) {
   }
 }
 
-// A pair that has arrived is converted before the next one comes: a person typing pairs (here:
-// a pipe whose writer waits for each result) sees each result at once, not at the end.
-TEST(ScriptCommand, EachPairIsConvertedAsItArrives) {
-  int toProgram[2];
-  int fromProgram[2];
-  ASSERT_EQ(pipe(toProgram), 0);
-  ASSERT_EQ(pipe(fromProgram), 0);
-  std::FILE* const in = fdopen(toProgram[0], "r");
-  std::FILE* const out = fdopen(fromProgram[1], "w");
-  std::setvbuf(out, nullptr, _IONBF, 0);
-  std::vector<std::string> seen;
-  std::thread typist([&] {
-    for (const std::string_view pair : {"10,1\n", "2,1\n"}) {
-      EXPECT_EQ(write(toProgram[1], pair.data(), pair.size()), std::ssize(pair));
-      std::string result;
-      for (char byte = 0; byte != '\n';) {
-        pollfd ready{fromProgram[0], POLLIN, 0};
-        if (poll(&ready, 1, 10'000) != 1 || read(fromProgram[0], &byte, 1) != 1) break;
-        result += byte;
-      }
-      if (result.empty()) break;  // no result: the typist gives up
-      seen.push_back(result);
+// A pair that has arrived is converted, and its result written through the output's buffer,
+// before the next one comes: a person typing pairs, or a program that runs the script as a
+// coprocess and waits for each answer before it sends the next pair (here: a pipe whose writer
+// waits for each result), sees each result at once, not at the end. An input left non-blocking
+// is waited on between the pairs as a blocking one is.
+TEST(ScriptCommand, EachPairIsAnsweredAsItArrives) {
+  for (const bool nonBlocking : {false, true}) {
+    SCOPED_TRACE(nonBlocking ? "non-blocking input" : "blocking input");
+    int toProgram[2];
+    int fromProgram[2];
+    ASSERT_EQ(pipe(toProgram), 0);
+    ASSERT_EQ(pipe(fromProgram), 0);
+    if (nonBlocking) {
+      ASSERT_EQ(fcntl(toProgram[0], F_SETFL, O_NONBLOCK), 0);
     }
-    close(toProgram[1]);
-  });
-  std::FILE* const err = std::tmpfile();
-  char name[] = "gainwise";
-  char kind[] = "voltage";
-  char* argv[] = {name, kind};
-  EXPECT_EQ(app::runScriptCommand(2, argv, in, out, err), 0);
-  typist.join();
-  EXPECT_EQ(seen, (std::vector<std::string>{"20\n", "6.02\n"}));
-  std::fclose(in);
-  std::fclose(out);
-  std::fclose(err);
-  close(fromProgram[0]);
+    std::FILE* const in = fdopen(toProgram[0], "r");
+    std::FILE* const out = fdopen(fromProgram[1], "w");  // a pipe: fully buffered
+    std::vector<std::string> seen;
+    std::thread typist([&] {
+      for (const std::string_view pair : {"10,1\n", "2,1\n"}) {
+        EXPECT_EQ(write(toProgram[1], pair.data(), pair.size()), std::ssize(pair));
+        std::string result;
+        for (char byte = 0; byte != '\n';) {
+          // The bound is only a guard against a program that never answers.
+          pollfd ready{fromProgram[0], POLLIN, 0};
+          if (poll(&ready, 1, 30'000) != 1 || read(fromProgram[0], &byte, 1) != 1) break;
+          result += byte;
+        }
+        if (result.empty()) break;  // no result: the typist gives up
+        seen.push_back(result);
+      }
+      close(toProgram[1]);
+    });
+    std::FILE* const err = std::tmpfile();
+    char name[] = "gainwise";
+    char kind[] = "voltage";
+    char* argv[] = {name, kind};
+    EXPECT_EQ(app::runScriptCommand(2, argv, in, out, err), 0);
+    typist.join();
+    EXPECT_EQ(seen, (std::vector<std::string>{"20\n", "6.02\n"}));
+    std::fclose(in);
+    std::fclose(out);
+    std::fclose(err);
+    close(fromProgram[0]);
+  }
 }
 
 // A stream that opens but cannot be read, such as a directory given as stdin, is a failure, not
