@@ -1,7 +1,9 @@
 #include "console/number_format.hpp"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "core/decimal.hpp"
 
@@ -47,6 +49,11 @@ std::uint32_t scaleToInteger(SingleParts m, int scale) noexcept {
     const Wide five = powersOfFive[static_cast<std::size_t>(scale)];
     const auto lowFive = static_cast<std::uint64_t>(five);
     const auto highFive = static_cast<std::uint64_t>(five >> 64);
+    // Up to 5^17 (exponents -31 and up: the values people type and the decibels) the product
+    // fits in 64 bits, and so does the rounding.
+    if (lowFive < std::uint64_t{1} << 40 && highFive == 0) {
+      return static_cast<std::uint32_t>(shiftRoundingToEven(m.significand * lowFive, shift));
+    }
     if (highFive == 0) {
       return static_cast<std::uint32_t>(shiftRoundingToEven(Wide{m.significand} * lowFive, shift));
     }
@@ -69,75 +76,112 @@ std::uint32_t scaleToInteger(SingleParts m, int scale) noexcept {
   return static_cast<std::uint32_t>(quotient + (2 * remainder > five ? 1 : 0));
 }
 
-// The rounded magnitude as digits x 10^exponent, digits 1 to 9999999 without a trailing zero.
+// The rounded magnitude as digits x 10^exponent, digits 1 to 9999999.
 struct Decimal {
   std::uint32_t digits;
   int exponent;
 };
 
-// Round N to 7 digits, a first dropped digit of 5 or more rounding up, then strip trailing zeros
-// into the exponent.
+// Round N to 7 digits, a first dropped digit of 5 or more rounding up. Two digits dropped, or
+// one: each a division by a constant, which is a multiplication.
 Decimal roundToSevenDigits(std::uint32_t n, int scale) noexcept {
-  const bool nineDigits = n >= 100000000u;
-  const std::uint32_t divisor = nineDigits ? 100u : 10u;
-  Decimal d{n / divisor, -scale + (nineDigits ? 2 : 1)};
-  if ((n % divisor) / (divisor / 10) >= 5) ++d.digits;
+  Decimal d{};
+  if (n >= 100000000u) {
+    d = {n / 100u, -scale + 2};
+    if (n % 100u >= 50u) ++d.digits;
+  } else {
+    d = {n / 10u, -scale + 1};
+    if (n % 10u >= 5u) ++d.digits;
+  }
   if (d.digits == 10000000u) {
     d.digits = 1000000u;
-    ++d.exponent;
-  }
-  while (d.digits >= 10 && d.digits % 10 == 0) {
-    d.digits /= 10;
     ++d.exponent;
   }
   return d;
 }
 
-struct TextBuilder {
-  NumberText text;
-  void put(char c) noexcept { text.chars[text.length++] = c; }
-  void putZeros(int count) noexcept {
-    for (int i = 0; i < count; ++i) put('0');
+// "00" to "99": the digits of D two at a time.
+constexpr auto digitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
   }
-  void putDigits(const char* digits, int count) noexcept {
-    for (int i = 0; i < count; ++i) put(digits[i]);
-  }
+  return pairs;
+}();
+
+void putPair(char* at, std::uint32_t pair) noexcept {
+  std::memcpy(at, &digitPairs[2 * pair], 2);
+}
+
+// The significant digits of D, without the zeros before and after them, which the exponent
+// takes: first[0] to first[n - 1].
+struct Digits {
+  char all[16];  // the seven, and room to copy any run of them as eight bytes
+  const char* first;
+  int n;
+  int exponent;
 };
 
-void putBody(TextBuilder& out, Decimal d) noexcept {
-  char digits[7];
-  int n = 0;
-  for (std::uint32_t rest = d.digits; rest != 0; rest /= 10) {
-    digits[6 - n++] = static_cast<char>('0' + rest % 10);
-  }
-  const char* first = digits + 7 - n;
+// 5. Written out as seven digits, the trailing zeros are stripped by counting them.
+Digits stripped(Decimal d) noexcept {
+  Digits out{};
+  out.all[0] = static_cast<char>('0' + d.digits / 1000000);
+  const std::uint32_t low = d.digits % 1000000;
+  putPair(out.all + 1, low / 10000);
+  putPair(out.all + 3, low / 100 % 100);
+  putPair(out.all + 5, low % 100);
+  int lead = 0;
+  while (out.all[lead] == '0') ++lead;  // D is at least 1
+  int last = 6;
+  while (out.all[last] == '0') --last;
+  out.first = out.all + lead;
+  out.n = last - lead + 1;
+  out.exponent = d.exponent + 6 - last;
+  return out;
+}
+
+// Writes at a cursor of its own, so that no store has to wait for a count kept in memory, and
+// always eight bytes, one move (the text has room after its end), of which `count` (at most 7)
+// are kept.
+char* putChars(char* at, const char* chars, int count) noexcept {
+  std::memcpy(at, chars, 8);
+  return at + count;
+}
+char* putZeros(char* at, int count) noexcept {
+  std::memset(at, '0', 8);
+  return at + count;
+}
+
+// 6., 7., 8. The body after the sign position; the end of what was written.
+char* putBody(char* at, const Digits& d) noexcept {
+  const int n = d.n;
   const int before = d.exponent + n;  // digits before the decimal point
   if (d.exponent >= -7 && before <= 7) {
     if (before <= 0) {
-      out.put('.');
-      out.putZeros(-before);
-      out.putDigits(first, n);
-    } else if (before < n) {
-      out.putDigits(first, before);
-      out.put('.');
-      out.putDigits(first + before, n - before);
-    } else {
-      out.putDigits(first, n);
-      out.putZeros(before - n);
+      *at++ = '.';
+      at = putZeros(at, -before);
+      return putChars(at, d.first, n);
     }
-    return;
+    if (before < n) {
+      at = putChars(at, d.first, before);
+      *at++ = '.';
+      return putChars(at, d.first + before, n - before);
+    }
+    at = putChars(at, d.first, n);
+    return putZeros(at, before - n);
   }
-  out.put(first[0]);
+  *at++ = d.first[0];
   if (n > 1) {
-    out.put('.');
-    out.putDigits(first + 1, n - 1);
+    *at++ = '.';
+    at = putChars(at, d.first + 1, n - 1);
   }
   const int power = before - 1;
   const int magnitude = power < 0 ? -power : power;
-  out.put('E');
-  out.put(power < 0 ? '-' : '+');
-  out.put(static_cast<char>('0' + magnitude / 10));
-  out.put(static_cast<char>('0' + magnitude % 10));
+  *at++ = 'E';
+  *at++ = power < 0 ? '-' : '+';
+  putPair(at, static_cast<std::uint32_t>(magnitude));
+  return at + 2;
 }
 
 }  // namespace
@@ -145,19 +189,23 @@ void putBody(TextBuilder& out, Decimal d) noexcept {
 // 1., 2. The sign position, and zero.
 // 3. Scale the magnitude to the integer N of 8 or 9 digits.
 // 4., 5. Round N to 7 digits and strip the trailing zeros.
-// 6., 7. Fixed or exponent notation.
+// 6., 7., 8. Fixed or exponent notation.
 NumberText formatNumber(Single value) noexcept {
-  TextBuilder out;
+  NumberText text;
+  char* const start = text.chars.data();
   if (value == Single{}) {
-    out.put(' ');
-    out.put('0');
-    return out.text;
+    start[0] = ' ';
+    start[1] = '0';
+    text.length = 2;
+    return text;
   }
   const SingleParts parts = decompose(value);
-  out.put(parts.negative ? '-' : ' ');
+  start[0] = parts.negative ? '-' : ' ';
   const int scale = smallestDecimalScale(25 - parts.exponent);
-  putBody(out, roundToSevenDigits(scaleToInteger(parts, scale), scale));
-  return out.text;
+  const char* const end =
+      putBody(start + 1, stripped(roundToSevenDigits(scaleToInteger(parts, scale), scale)));
+  text.length = static_cast<std::uint8_t>(end - start);
+  return text;
 }
 
 }  // namespace gainwise

@@ -11,7 +11,8 @@
 namespace gainwise {
 
 struct NumberText {
-  std::array<char, 16> chars{};  // the longest text, -d.ddddddE+xx, has 13
+  // The longest text, -d.ddddddE+xx, has 13; the format writes its digits eight at a time.
+  std::array<char, 24> chars{};
   std::uint8_t length = 0;
   std::string_view view() const { return {chars.data(), length}; }
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "input/number_value.hpp"
 
@@ -126,12 +127,42 @@ void readTypeMarkOrExponent(Cursor& cursor, DecimalNumber& number) noexcept {
   number.exponent += negative ? -exponent : exponent;
 }
 
+// The common field: an optional sign, then at most seven digits with at most one point among
+// them, right up to the end of the text or a comma: no blank, mark, exponent or radix. I is
+// below 10^7, on the short path, and K is minus the digits after the point. Nothing where the
+// field is any other: the whole grammar reads that one.
+std::optional<ParseResult> parsePlainDecimal(std::string_view line, std::size_t position) noexcept {
+  const char* const text = line.data();
+  const std::size_t size = line.size();
+  std::size_t at = std::min(position, size);
+  const bool negative = at < size && text[at] == '-';
+  if (at < size && (text[at] == '-' || text[at] == '+')) ++at;
+  std::uint32_t digits = 0;
+  int count = 0;
+  int afterPoint = -1;  // none seen
+  for (; at < size; ++at) {
+    const char c = text[at];
+    if (c >= '0' && c <= '9') {
+      digits = digits * 10 + static_cast<std::uint32_t>(c - '0');
+      ++count;
+    } else if (c == '.' && afterPoint < 0) {
+      afterPoint = count;
+    } else {
+      break;
+    }
+  }
+  if (count > 7 || (at < size && text[at] != ',')) return std::nullopt;
+  const int exponent = afterPoint < 0 ? 0 : afterPoint - count;
+  return ParseResult{plainDecimalValue(digits, exponent, negative), at, false};
+}
+
 }  // namespace
 
 // 1. An ampersand starts a radix number; otherwise one sign and the decimal mantissa.
 // 2. A type mark or an exponent.
 // 3. The value of digits and exponent, or overflow.
 ParseResult parseNumber(std::string_view line, std::size_t position) noexcept {
+  if (const auto plain = parsePlainDecimal(line, position)) return *plain;
   Cursor cursor{line, std::min(position, line.size())};
   DecimalNumber number;
   if (cursor.next() == '&') {

@@ -111,6 +111,16 @@ NumberValue longPathValue(std::uint64_t digits, bool sticky, std::int64_t expone
 
 }  // namespace
 
+Single plainDecimalValue(std::uint32_t digits, int exponent, bool negative) noexcept {
+  // 10^0 to 10^7 are P24 exactly, and the quotient lies between 10^-7 and 10^7, far inside the
+  // range where the float conversion is the rounding to a Single.
+  if (digits == 0) return Single{};
+  const double magnitude =
+      static_cast<double>(digits) / powersOfTen24[static_cast<std::size_t>(-exponent)];
+  const auto rounded = static_cast<float>(magnitude);
+  return Single{negative ? -rounded : rounded};
+}
+
 NumberValue decimalValue(const DecimalNumber& number) noexcept {
   if (number.exponent > largestDecimalExponent) return {Single{}, true};
   if (number.exponent < smallestDecimalExponent || number.digits == 0) return {Single{}};

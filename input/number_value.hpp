@@ -23,4 +23,8 @@ struct NumberValue {
 
 NumberValue decimalValue(const DecimalNumber& number) noexcept;
 
+// The short path's value where I is below 10^7 and K from -7 to 0: I / 10^-K, with no overflow
+// and no underflow possible. The same value as decimalValue's.
+Single plainDecimalValue(std::uint32_t digits, int exponent, bool negative) noexcept;
+
 }  // namespace gainwise
