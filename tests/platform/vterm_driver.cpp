@@ -10,7 +10,11 @@
 // --silent-cursor-style: a terminal that never answers the question for its cursor's style, as
 // some emulators do not (the question, sent in one write, is dropped unread); --waits: the file
 // the program notes its waits in (GAINWISE_WAITS): a line "waiting" each time it waits for a
-// key, "begun" while it waits for the rest of one, "ended STATUS" at its end.
+// key, "begun" while it waits for the rest of one, "ended STATUS" at its end; --expect: what
+// each report is to show, as lines "N|LINE" (N from 1) of the report's rows, colours and
+// cursor, where a multiplexer between the program and the terminal passes its screen on in its
+// own time: each report waits until the screen shows it (up to 10 s) and is then
+// printed as it stands; --expect-ignores blink: the cursor's blinking left out of that.
 // Script lines:
 //   wait TEXT          until the screen shows TEXT
 //   raw | cooked       until the terminal's line discipline is raw, or line by line again
@@ -31,7 +35,8 @@
 //   touch FILE         makes FILE
 //   answered           until every answer held back by --answer-after has been sent
 //   sleep MILLISECONDS a pause in the typing, as a slow link makes one
-//   report             prints the report
+//   report             prints the report (once it shows what --expect says, if anything)
+//   until LINE         until a line of the report starts with LINE
 // Whatever has been waited for, all the command wrote before it is read before the next line:
 // what a report shows is a finished screen, never one half drawn.
 // After the script it waits for the command to end, reads what is left and prints the report.
@@ -53,6 +58,7 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <map>
 #include <string>
@@ -102,6 +108,30 @@ struct LateAnswer {
   std::string bytes;
 };
 std::chrono::milliseconds answerDelay{0};
+
+// What each report is to show (--expect), where a multiplexer between passes on the program's
+// screen in its own time: the report waits until it does. By report number, from 1.
+std::map<int, std::vector<std::string>> expectedReports;
+bool expectIgnoresBlink = false;
+int reportsMade = 0;
+
+std::string withoutBlink(std::string line) {
+  const auto at = line.rfind(" blink=");
+  if (line.rfind("cursor ", 0) == 0 && at != std::string::npos) line.erase(at);
+  return line;
+}
+
+void readExpectedReports(const std::string& path) {
+  std::ifstream file(path);
+  for (std::string line; std::getline(file, line);) {
+    const auto bar = line.find('|');
+    if (bar == std::string::npos) continue;
+    const std::string shown = line.substr(bar + 1);
+    expectedReports[std::atoi(line.substr(0, bar).c_str())].push_back(
+        expectIgnoresBlink ? withoutBlink(shown) : shown);
+  }
+}
+
 std::deque<LateAnswer> lateAnswers;
 
 // Types bytes into the terminal, as its keyboard does; where its input queue is full, once
@@ -268,17 +298,28 @@ const char* shapeName(int shape) {
   return "block";
 }
 
-void report(std::ostream& out) {
-  for (int row = 0; row < rows; ++row) out << "row " << row + 1 << "|" << rowText(row) << "\n";
+// The report's lines of what the screen shows: the rows, their colours, the cursor and its cell.
+std::vector<std::string> shownLines() {
+  std::vector<std::string> lines;
   for (int row = 0; row < rows; ++row) {
-    out << "colours " << row + 1 << "|" << rowColours(row) << "\n";
+    lines.push_back("row " + std::to_string(row + 1) + "|" + rowText(row));
+  }
+  for (int row = 0; row < rows; ++row) {
+    lines.push_back("colours " + std::to_string(row + 1) + "|" + rowColours(row));
   }
   VTermPos cursor{};
   vterm_state_get_cursorpos(vterm_obtain_state(terminal.vt), &cursor);
-  out << "cursor " << cursor.row + 1 << " " << cursor.col + 1
-      << " visible=" << terminal.cursorVisible << " shape=" << shapeName(terminal.cursorShape)
-      << " blink=" << terminal.cursorBlink << "\n";
-  out << "cursor-cell " << coloursOf(cellAt(cursor.row, cursor.col)) << "\n";
+  lines.push_back("cursor " + std::to_string(cursor.row + 1) + " " +
+                  std::to_string(cursor.col + 1) +
+                  " visible=" + std::to_string(terminal.cursorVisible ? 1 : 0) +
+                  " shape=" + shapeName(terminal.cursorShape) +
+                  " blink=" + std::to_string(terminal.cursorBlink ? 1 : 0));
+  lines.push_back("cursor-cell " + coloursOf(cellAt(cursor.row, cursor.col)));
+  return lines;
+}
+
+void report(std::ostream& out) {
+  for (const std::string& line : shownLines()) out << line << "\n";
   out << "asked " << askedSettings() << "\n";
   if (terminal.childEnded) out << "ended " << terminal.childStatus << "\n";
   out.flush();
@@ -463,6 +504,14 @@ int signalNamed(const std::string& name) {
   return found != names.end() ? found->second : std::atoi(name.c_str());
 }
 
+bool showsExpected(const std::vector<std::string>& expected) {
+  std::vector<std::string> shown = shownLines();
+  if (expectIgnoresBlink) {
+    for (std::string& line : shown) line = withoutBlink(line);
+  }
+  return shown == expected;
+}
+
 void typeAndWait(const std::string& bytes, const std::string& what) {
   if (bytes.empty()) return;
   markWaits();
@@ -514,10 +563,27 @@ void runLine(const std::string& line) {
     waitUntil([&rest] { return access(rest.c_str(), F_OK) == 0; }, "a file " + rest);
   } else if (command == "touch") {
     std::ofstream{rest};
+  } else if (command == "until") {
+    waitUntil(
+        [&rest] {
+          for (const std::string& shown : shownLines()) {
+            if (shown.rfind(rest, 0) == 0) return true;
+          }
+          return false;
+        },
+        "a report with " + rest);
   } else if (command == "answered") {
     waitUntil([] { return lateAnswers.empty(); }, "the answers sent");
   } else if (command == "report") {
     drain();
+    const auto expected = expectedReports.find(++reportsMade);
+    if (expected != expectedReports.end()) {
+      // For a while, then as it stands, for the test to show how it differs.
+      const auto deadline = Clock::now() + std::chrono::seconds(10);
+      while (!showsExpected(expected->second) && Clock::now() < deadline && pump(20)) {
+      }
+      drain();
+    }
     report(std::cout);
   } else if (!command.empty() && command[0] != '#') {
     giveUp("unknown script line: " + line);
@@ -555,6 +621,7 @@ void startChild(char** command) {
 
 int main(int argc, char** argv) {
   std::string setup;
+  std::string expectedFile;
   int at = 1;
   for (; at + 1 < argc && argv[at][0] == '-' && argv[at][1] == '-'; at += 2) {
     if (std::strcmp(argv[at], "--setup") == 0) setup = unescaped(argv[at + 1]);
@@ -564,11 +631,16 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[at], "--silent-cursor-style") == 0) terminal.silentCursorStyle = true;
     if (std::strcmp(argv[at], "--waits") == 0) terminal.waitsFile = argv[at + 1];
+    if (std::strcmp(argv[at], "--expect") == 0) expectedFile = argv[at + 1];
+    if (std::strcmp(argv[at], "--expect-ignores") == 0) {
+      expectIgnoresBlink = std::strcmp(argv[at + 1], "blink") == 0;
+    }
   }
   if (at + 2 >= argc || std::strcmp(argv[at + 1], "--") != 0) {
-    std::cerr << "usage: vterm_driver [--setup BYTES] [--log FILE] [--answer-after MILLISECONDS] "
-                 "[--silent-cursor-style yes] [--waits FILE] "
-                 "SCRIPT -- COMMAND ARGS...\n";
+    std::cerr
+        << "usage: vterm_driver [--setup BYTES] [--log FILE] [--answer-after MILLISECONDS] "
+           "[--silent-cursor-style yes] [--waits FILE] [--expect FILE [--expect-ignores blink]] "
+           "SCRIPT -- COMMAND ARGS...\n";
     return 2;
   }
   std::ifstream script(argv[at]);
@@ -577,6 +649,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::signal(SIGPIPE, SIG_IGN);
+  if (!expectedFile.empty()) readExpectedReports(expectedFile);
 
   terminal.vt = vterm_new(rows, columns);
   vterm_set_utf8(terminal.vt, 1);

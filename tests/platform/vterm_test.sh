@@ -95,7 +95,8 @@ drive() {
   rm -f "$work/waits"
   # shellcheck disable=SC2086
   "$driver" ${setup:+--setup "$setup"} ${answer_after:+--answer-after "$answer_after"} \
-    ${silent:+--silent-cursor-style yes} --waits "$work/waits" --log "$work/log" \
+    ${silent:+--silent-cursor-style yes} ${expected:+--expect "$expected"} \
+    ${expect_ignores:+--expect-ignores "$expect_ignores"} --waits "$work/waits" --log "$work/log" \
     "$work/script" -- $command >"$work/report" 2>"$work/errors" || fail "the driver gave up"
 }
 
@@ -463,13 +464,18 @@ send \r"
   term=tmux-256color
   drive "$(program_run)" <<<"$steps"
   reported_steps >"$work/cells.outside"
+  # The multiplexer passes the program's screen on in its own time: each report waits until it
+  # shows the screen as outside, for a while, and the cells are compared after.
+  expected=$work/cells.outside
   while read -r multiplexer term known_by; do
     [ "$known_by" = answer ] && multiplexer_variables='-u TMUX -u STY' || multiplexer_variables=''
+    # screen follows the shape with its own cursor-normal code, which stops the blinking.
+    expect_ignores=""
+    [ "$multiplexer" = tmux ] || expect_ignores=blink
     program_run >/dev/null
     drive "$(inside_multiplexer "$multiplexer")" <<<"$steps"
     reported_steps >"$work/cells.$multiplexer"
     cp "$work/cells.outside" "$work/cells.expected"
-    # screen follows the shape with its own cursor-normal code, which stops the blinking.
     [ "$multiplexer" = tmux ] ||
       sed -i 's/ blink=[01]$//' "$work/cells.expected" "$work/cells.$multiplexer"
     diff "$work/cells.expected" "$work/cells.$multiplexer" >&2 ||
@@ -498,8 +504,10 @@ case_multiplexer-escape() {
 \e[2~|z|block'
   # The pause is the typist's, between the two keys; the multiplexer holds the Esc through it.
   script=$start
-  while IFS='|' read -r key _; do
-    script+=$'\nsend abcd\\e[D\\e[D\nsendnow \\e\nsleep 50\n'"send $key"$'\nsend z\nreport'
+  while IFS='|' read -r key _ shape; do
+    script+=$'\nsend abcd\\e[D\\e[D\nsendnow \\e\nsleep 50\n'"send $key"$'\nsend z'
+    # What the multiplexer passes on of the reply and the cursor's shape, in its own time.
+    script+=$'\nwait <ENTER>. ? z\n'"until cursor 24 31 visible=1 shape=$shape"$'\nreport'
     script+=$'\nsend \\e'
   done <<<"$rows"
   term=xterm-256color
