@@ -204,8 +204,9 @@
     const row = rowElements[cursorPlace.row - 1].getBoundingClientRect();
     const view = window.visualViewport ??
                  { offsetTop: 0, offsetLeft: 0, width: innerWidth, height: innerHeight };
-    const top = row.top - view.offsetTop;
-    const below = row.bottom - view.offsetTop - view.height;
+    // A row's room around it, so that the row stands clear of the edge (and of the keyboard).
+    const top = row.top - row.height - view.offsetTop;
+    const below = row.bottom + row.height - view.offsetTop - view.height;
     if (below > 0) {
       scrollBy(0, Math.min(below, top));
     } else if (top < 0) {
@@ -220,7 +221,11 @@
       stage.scrollLeft += at - shown.left - Math.min(40 * column, shown.width - 2 * column);
     }
   }
-  window.visualViewport?.addEventListener("resize", keepCursorInView);
+  // A touch keyboard shrinks the visual viewport at scale 1; a pinch, which changes the scale,
+  // is the reader looking elsewhere.
+  window.visualViewport?.addEventListener("resize", () => {
+    if (window.visualViewport.scale === 1) keepCursorInView();
+  });
 
   // The text area follows the cursor, so that what is composed shows where it will land.
   function placeTyping() {

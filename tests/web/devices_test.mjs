@@ -317,15 +317,15 @@ test("a screen reader hears each new row as words, without the frame", async () 
   });
 });
 
-test("axe-core finds no serious or critical fault of accessibility", async () => {
+test("axe-core finds no fault of accessibility", async () => {
   const require = createRequire(import.meta.url);
   const axe = readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
   const faults = async (page) => {
     await page.evaluate(axe);  // through the browser's tools, outside the page's policy
     const result = await page.evaluate(() => window.axe.run(document, {
       runOnly: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "best-practice"] }));
-    return result.violations.filter((v) => ["serious", "critical"].includes(v.impact))
-                            .map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(", ")}`);
+    return result.violations.map((v) => `${v.id} (${v.impact}): ` +
+                                        v.nodes.map((n) => n.target).join(", "));
   };
   for (const viewport of [desktop, phone]) {
     await onFreshPage(async (page) => {
@@ -354,6 +354,7 @@ test("each failure to start says in plain words what happened and what to do", a
         const shown = await failure(page);
         assert.match(shown.text, words, name);
         assert.ok(shown.retry, `${name}: a way to try again`);
+        assert.deepEqual(shown.buttons, ["Try again"], `${name}: only what applies`);
         // Put right, the same page starts at its next try.
         fault.missing?.clear();
         fault.replaced?.clear();
@@ -378,7 +379,9 @@ async function failure(page) {
   await page.waitForFunction(() => document.getElementById("screen").dataset.state === "failed");
   return page.evaluate(() => {
     const message = document.getElementById("message");
-    return { text: message.innerText, retry: message.querySelector("button") !== null,
+    const buttons = [...document.querySelectorAll("button")].filter((b) => b.offsetParent !== null)
+      .map((b) => b.textContent);
+    return { text: message.innerText, retry: message.querySelector("button") !== null, buttons,
              visible: message.getBoundingClientRect().height > 0 };
   });
 }
@@ -451,4 +454,133 @@ test("the browser's own ways out of the page stay the browser's", async () => {
     assert.deepEqual((await page.evaluate(readScreen)).texts, before);
     assert.deepEqual((await record(page)).tones, [], "no beep: the program never saw them");
   }, desktop);
+});
+
+test("a phone on its side keeps the question in view above its keyboard", async () => {
+  await onFreshPage(async (page) => {
+    for (const [steps, prompt] of [[reference("voltage 10 and 1").steps.slice(0, 4), "(V2) = ?"],
+                                   [[{ text: "10" }, { press: "Enter" }], "(V1) = ?"]]) {
+      await page.setViewport(phoneOnItsSide);
+      await play(page, steps);
+      // The touch keyboard opens: the part of the window left to the page shrinks.
+      await page.setViewport({ ...phoneOnItsSide, height: 170 });
+      await page.evaluate(() => new Promise((done) => requestAnimationFrame(() =>
+        requestAnimationFrame(done))));
+      const seen = await page.evaluate((prompt) => {
+        const view = window.visualViewport;
+        const row = [...document.querySelectorAll("#screen .row")]
+          .find((r) => r.textContent.includes(prompt));
+        const range = document.createRange();
+        const text = [...row.childNodes].map((span) => span.firstChild)
+          .find((node) => node.data.includes(prompt));
+        range.setStart(text, text.data.indexOf(prompt));
+        range.setEnd(text, text.data.indexOf(prompt) + prompt.length);
+        const at = range.getBoundingClientRect();
+        const cursor = document.getElementById("cursor").getBoundingClientRect();
+        const inside = (b) => b.top >= view.offsetTop && b.bottom <= view.offsetTop + view.height &&
+                              b.left >= view.offsetLeft && b.right <= view.offsetLeft + view.width;
+        return { prompt: inside(at), cursor: inside(cursor), at: at.top, height: view.height };
+      }, prompt);
+      assert.ok(seen.prompt && seen.cursor, `${prompt}: ${JSON.stringify(seen)}`);
+    }
+  }, phoneOnItsSide);
+});
+
+test("text being composed shows, and comes before a key of the key row", async () => {
+  await onFreshPage(async (page) => {
+    await page.tap("#screen");
+    const steps = reference("voltage 10 and 1").steps;
+    for (const step of steps.slice(0, 4)) {
+      if (step.press === "Enter") await tapKey(page, "enter");
+      else await insertText(page, step.text);
+      await settle(page);
+    }
+    const session = await page.createCDPSession();
+    await session.send("Input.imeSetComposition", { text: "10", selectionStart: 2, selectionEnd: 2 });
+    const shown = await page.evaluate(() => {
+      const typing = document.getElementById("typing");
+      const box = typing.getBoundingClientRect();
+      const cursor = document.getElementById("cursor").getBoundingClientRect();
+      return { value: typing.value, opacity: getComputedStyle(typing).opacity,
+               atCursor: Math.abs(box.left - cursor.left) < 1 && box.width > 0 };
+    });
+    assert.deepEqual(shown, { value: "10", opacity: "1", atCursor: true }, "shown over the cursor");
+    await tapKey(page, "enter");
+    await settle(page);
+    await session.detach();
+    await insertText(page, "1");
+    await tapKey(page, "enter");
+    await settle(page);
+    expectScreen(await page.evaluate(readScreen), reference("voltage 10 and 1"));
+  }, phone);
+});
+
+test("every button is a finger's target, 44 x 44 CSS pixels at least", async () => {
+  for (const viewport of [desktop, phone, phoneOnItsSide]) {
+    await onFreshPage(async (page) => {
+      const small = await page.evaluate(() => [...document.querySelectorAll("button")]
+        .filter((b) => b.offsetParent !== null)
+        .map((b) => [b.id, b.getBoundingClientRect()])
+        .filter(([, box]) => box.width < 44 || box.height < 44)
+        .map(([id, box]) => `${id} ${box.width} x ${box.height}`));
+      assert.deepEqual(small, [], `${viewport.width} x ${viewport.height}`);
+    }, viewport);
+  }
+});
+
+test("in forced colours the cursor, the frame and the keys stay visible", async () => {
+  await onFreshPage(async (page) => {
+    // Through the protocol itself: puppeteer does not know this feature by name.
+    const session = await page.createCDPSession();
+    await session.send("Emulation.setEmulatedMedia", { features: [
+      { name: "forced-colors", value: "active" },
+      { name: "prefers-reduced-motion", value: "reduce" }] });
+    await play(page, [{ press: "Enter" }, { press: "Enter" }]);
+    const colours = await page.evaluate(() => {
+      const style = (element) => getComputedStyle(element);
+      const screen = style(document.getElementById("screen")).backgroundColor;
+      const frame = style(document.querySelector("#screen .row span")).color;
+      const cursor = style(document.getElementById("cursor")).backgroundColor;
+      const key = style(document.getElementById("key-enter"));
+      return { screen, frame, cursor, key: key.color, keyBorder: key.borderTopColor,
+               keyBackground: key.backgroundColor };
+    });
+    assert.notEqual(colours.frame, colours.screen, JSON.stringify(colours));
+    assert.notEqual(colours.cursor, colours.screen, JSON.stringify(colours));
+    assert.notEqual(colours.key, colours.keyBackground, JSON.stringify(colours));
+    assert.notEqual(colours.keyBorder, colours.keyBackground, JSON.stringify(colours));
+  }, desktop);
+});
+
+test("the menu is read whole when it comes back; an ended screen stands still", async () => {
+  await onFreshPage(async (page) => {
+    await page.emulateMediaFeatures([{ name: "prefers-reduced-motion", value: "no-preference" }]);
+    await play(page, reference("voltage 10 and 1").steps);
+    const blinking = () => page.evaluate(() =>
+      getComputedStyle(document.getElementById("cursor")).animationName);
+    assert.notEqual(await blinking(), "none", "the cursor blinks while the program runs");
+    const heardBefore = (await record(page)).spoken.length;
+    await play(page, [{ press: "Enter" }]);
+    const heard = (await record(page)).spoken.slice(heardBefore).join("\n");
+    assert.match(heard, /Please Choose 1\. Voltage,/);
+    assert.match(heard, /4\. End Program\./);
+    await play(page, [{ text: "4" }, { press: "Enter" }, { press: "Enter" }]);
+    assert.equal((await page.evaluate(readScreen)).state, "ended");
+    assert.equal(await blinking(), "none", "the ended screen's cursor");
+  }, desktop);
+});
+
+test("a long press on the screen reaches its text, to select and copy a row", async () => {
+  await onFreshPage(async (page) => {
+    await page.tap("#screen");
+    await play(page, reference("voltage 10 and 1").steps);
+    const under = await page.evaluate(() => {
+      const row = [...document.querySelectorAll("#screen .row")]
+        .find((r) => r.textContent.includes("Equal to"));
+      const box = row.getBoundingClientRect();
+      const hit = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+      return hit.closest(".row") === row;
+    });
+    assert.ok(under, "the result row is under the finger, not the text area");
+  }, phone);
 });
