@@ -9,6 +9,7 @@
 #include "app/converter.hpp"
 #include "bench/session_screens.hpp"
 #include "platform/memory_machine.hpp"
+#include "platform/posix/terminal_kind.hpp"
 #include "platform/terminal/key_stream.hpp"
 #include "platform/terminal/renderer.hpp"
 #include "platform/terminal/text_output.hpp"
@@ -223,6 +224,14 @@ void wholeSessionBytes(benchmark::State& state) {
   state.counters["takeOverAndHandBack"] = static_cast<double>(framing);
 }
 BENCHMARK(wholeSessionBytes);
+
+// The start's one look into the terminfo database, on the reader's own thread.
+void terminfoLookUp(benchmark::State& state) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(posix::lookUpTerminfo("xterm-256color"));
+  }
+}
+BENCHMARK(terminfoLookUp);
 
 }  // namespace
 

@@ -35,8 +35,9 @@ bool hasStringAs(const char* name, std::string_view form) {
   return hasString(name) && std::string_view(tigetstr(name)) == form;
 }
 
-// The database's reader needs more stack than a small limit (ulimit -s) leaves the program: it
-// runs on a thread of its own, whose stack has this size whatever the limit.
+// The database's reader needs more stack than a small limit (ulimit -s) leaves the program (it
+// crashes under 128 kB): below this size it runs on a thread of its own, whose stack has this
+// size whatever the limit. Above it, the usual case, it runs here, saving the thread's start.
 constexpr std::size_t readerStack = std::size_t{1} << 20;
 
 // What a place the user names may hold for term, in either of the database's layouts: a
@@ -102,7 +103,6 @@ void* readOnThread(void* lookup) {
   return nullptr;
 }
 
-// Where no thread can be had, the entry is read here only if the stack is ample.
 bool stackAmple() {
   rlimit stack{};
   return getrlimit(RLIMIT_STACK, &stack) == 0 &&
@@ -114,6 +114,7 @@ bool stackAmple() {
 std::optional<TerminfoEntry> lookUpTerminfo(const char* term) {
   // An entry that is no plain file is not read: the terminal is taken as one without an entry.
   if (!entryReadable(term)) return std::nullopt;
+  if (stackAmple()) return readEntry(term);
   Lookup lookup{term, std::nullopt};
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
@@ -127,11 +128,8 @@ std::optional<TerminfoEntry> lookUpTerminfo(const char* term) {
   const bool started = pthread_create(&reader, &attributes, readOnThread, &lookup) == 0;
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
   pthread_attr_destroy(&attributes);
-  if (started) {
-    pthread_join(reader, nullptr);
-  } else if (stackAmple()) {
-    readOnThread(&lookup);
-  }
+  // Where no thread can be had, the terminal is taken as one without an entry.
+  if (started) pthread_join(reader, nullptr);
   return lookup.entry;
 }
 
