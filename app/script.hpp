@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "app/conversion.hpp"
-#include "console/number_format.hpp"
 #include "core/errors.hpp"
+#include "core/number_text.hpp"
 #include "core/single.hpp"
 #include "input/input_values.hpp"
 #include "platform/exit_status.hpp"

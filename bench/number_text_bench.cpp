@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/number_format.hpp"
-#include "input/number_parse.hpp"
+#include "core/number_text.hpp"
 
 namespace gainwise {
 namespace {

@@ -1,7 +1,7 @@
 #include "console/print.hpp"
 
-#include "console/number_format.hpp"
 #include "console/text_screen.hpp"
+#include "core/number_text.hpp"
 
 namespace gainwise {
 

@@ -25,7 +25,7 @@ inline constexpr std::uint8_t space = 32;
 }  // namespace screenCode
 
 struct TextScreen {
-  int screenWidth = screenColumns;  // W
+  int screenWidth = screenColumns;  // in columns
   std::array<Cell, screenColumns * screenRows> cells{};
   CursorPosition cursor;
   int foreground = 7;

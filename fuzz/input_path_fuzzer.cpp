@@ -19,10 +19,10 @@
 
 #include "console/print.hpp"
 #include "console/text_screen.hpp"
+#include "core/number_text.hpp"
 #include "fuzz/watched_machine.hpp"
 #include "input/input_values.hpp"
 #include "input/line_entry.hpp"
-#include "input/number_parse.hpp"
 #include "program/program.hpp"
 
 namespace gainwise::fuzzing {

@@ -6,9 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "console/number_format.hpp"
-#include "input/number_parse.hpp"
-#include "tests/console/number_grammar.hpp"
+#include "core/number_text.hpp"
+#include "tests/core/number_grammar.hpp"
 
 namespace gainwise {
 namespace {

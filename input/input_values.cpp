@@ -7,8 +7,8 @@
 
 #include "console/print.hpp"
 #include "core/errors.hpp"
+#include "core/number_text.hpp"
 #include "input/line_entry.hpp"
-#include "input/number_parse.hpp"
 
 namespace gainwise {
 

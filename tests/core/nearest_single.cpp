@@ -1,4 +1,4 @@
-#include "tests/input/nearest_single.hpp"
+#include "tests/core/nearest_single.hpp"
 
 #include <array>
 #include <cmath>

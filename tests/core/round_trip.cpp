@@ -1,15 +1,14 @@
 // The checks of one printed value and their split across threads.
 
-#include "tests/input/round_trip.hpp"
+#include "tests/core/round_trip.hpp"
 
 #include <cmath>
 #include <cstdio>
 
-#include "console/number_format.hpp"
-#include "input/number_parse.hpp"
-#include "tests/console/number_grammar.hpp"
+#include "core/number_text.hpp"
+#include "tests/core/nearest_single.hpp"
+#include "tests/core/number_grammar.hpp"
 #include "tests/core/significand_sweep.hpp"
-#include "tests/input/nearest_single.hpp"
 
 namespace gainwise::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "input/number_parse.hpp"
+#include "core/number_text.hpp"
 
 #include <gtest/gtest.h>
 

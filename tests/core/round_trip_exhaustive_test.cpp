@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/input/round_trip.hpp"
+#include "tests/core/round_trip.hpp"
 
 namespace gainwise::testing {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/input/nearest_single.hpp"
-#include "tests/input/round_trip.hpp"
+#include "tests/core/nearest_single.hpp"
+#include "tests/core/round_trip.hpp"
 
 namespace gainwise::testing {
 namespace {

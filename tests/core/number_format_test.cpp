@@ -1,6 +1,6 @@
-#include "console/number_format.hpp"
+#include "core/number_text.hpp"
 
-#include "tests/console/number_grammar.hpp"
+#include "tests/core/number_grammar.hpp"
 
 #include <gtest/gtest.h>
 

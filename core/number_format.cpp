@@ -1,4 +1,4 @@
-#include "console/number_format.hpp"
+#include "core/number_text.hpp"
 
 #include <array>
 #include <cstddef>

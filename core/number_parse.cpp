@@ -1,20 +1,21 @@
-#include "input/number_parse.hpp"
+#include "core/number_text.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 
-#include "input/number_value.hpp"
+#include "core/number_value.hpp"
 
 namespace gainwise {
 namespace {
 
 constexpr int endOfText = -1;
-// From 2^24 on, I is no longer exact as a Single and its value takes the long path.
+// From 2^24 on, the digits are no longer exact as a Single and its value takes the long path.
 constexpr std::uint64_t longPathStart = std::uint64_t{1} << 24;
-// I takes digits until it reaches this. Any I below it takes one more digit within 64 bits; the
-// limit sits below the largest such I on purpose, because where accumulation stops decides
-// which digits of a long mantissa are dropped, and so the rounding of its value.
+// The digits are taken until their number reaches this. Any number below it takes one more
+// digit within 64 bits; the limit sits below the largest such number on purpose, because where
+// accumulation stops decides which digits of a long mantissa are dropped, and so the rounding of
+// its value.
 constexpr std::uint64_t accumulationLimit = 0x1999000000000000;
 static_assert(accumulationLimit - 1 <= (UINT64_MAX - 9) / 10);
 // An exponent is read into 15 bits: its digits saturate at the largest.
@@ -128,9 +129,9 @@ void readTypeMarkOrExponent(Cursor& cursor, DecimalNumber& number) noexcept {
 }
 
 // The common field: an optional sign, then at most seven digits with at most one point among
-// them, right up to the end of the text or a comma: no blank, mark, exponent or radix. I is
-// below 10^7, on the short path, and K is minus the digits after the point. Nothing where the
-// field is any other: the whole grammar reads that one.
+// them, right up to the end of the text or a comma: no blank, mark, exponent or radix. The
+// digits are below 10^7, on the short path, and the exponent is minus the digits after the point.
+// Nothing where the field is any other: the whole grammar reads that one.
 std::optional<ParseResult> parsePlainDecimal(std::string_view line, std::size_t position) noexcept {
   const char* const text = line.data();
   const std::size_t size = line.size();

@@ -1,4 +1,4 @@
-#include "input/number_value.hpp"
+#include "core/number_value.hpp"
 
 #include <algorithm>
 #include <array>
@@ -18,8 +18,8 @@ constexpr std::int64_t smallestDecimalExponent = -55;
 constexpr int tablePowers = -smallestDecimalExponent + 1;
 static_assert(tablePowers - 1 <= largestPowerOfFive);
 
-// P24(n): 10^n with its significand rounded to 24 bits, held exactly in a double.
-constexpr auto powersOfTen24 = [] {
+// 10^n with its significand rounded to 24 bits, held exactly in a double.
+constexpr auto powersOfTenIn24Bits = [] {
   std::array<double, tablePowers> table{};
   for (int n = 0; n < tablePowers; ++n) {
     const Wide five = powersOfFive[static_cast<std::size_t>(n)];
@@ -46,8 +46,8 @@ constexpr Extended roundTo56Bits(Wide x, int exponent, bool sticky) noexcept {
   return {static_cast<std::uint64_t>(kept), exponent + drop};
 }
 
-// P56(n): 10^n rounded to 56 bits, exact up to 10^24.
-constexpr auto powersOfTen56 = [] {
+// 10^n rounded to 56 bits, exact up to 10^24.
+constexpr auto powersOfTenIn56Bits = [] {
   std::array<Extended, tablePowers> table{};
   for (int n = 0; n < tablePowers; ++n) {
     table[static_cast<std::size_t>(n)] =
@@ -56,15 +56,15 @@ constexpr auto powersOfTen56 = [] {
   return table;
 }();
 
-// I is exact as a Single, and so is P24(n): their product is exact in a double, and their
-// quotient, rounded first to 53 bits and then to 24, is still the correctly rounded quotient (a
-// quotient of two 24-bit significands cannot lie within 2^-53 of a rounding boundary without
-// lying on it).
+// The digits are exact as a Single, and so is the 24-bit power of ten: their product is exact in a
+// double, and their quotient, rounded first to 53 bits and then to 24, is still the correctly
+// rounded quotient (a quotient of two 24-bit significands cannot lie within 2^-53 of a rounding
+// boundary without lying on it).
 NumberValue shortPathValue(std::uint64_t digits, std::int64_t exponent, bool negative) noexcept {
   const double signedDigits = negative ? -static_cast<double>(digits) : static_cast<double>(digits);
-  const double exact = exponent >= 0
-                           ? signedDigits * powersOfTen24[static_cast<std::size_t>(exponent)]
-                           : signedDigits / powersOfTen24[static_cast<std::size_t>(-exponent)];
+  const double exact =
+      exponent >= 0 ? signedDigits * powersOfTenIn24Bits[static_cast<std::size_t>(exponent)]
+                    : signedDigits / powersOfTenIn24Bits[static_cast<std::size_t>(-exponent)];
   const std::optional<Single> value = roundToSingleInRange(exact);
   return value ? NumberValue{*value} : NumberValue{Single{}, true};
 }
@@ -79,18 +79,18 @@ Range rangeOf(Extended x) noexcept {
   return top < -128 ? Range::zero : Range::inside;
 }
 
-// 1. Fold the dropped digits into the lowest bit of I and round I to 56 bits.
-// 2. Scale by P56(|K|), rounding the product or quotient to 56 bits.
+// 1. Fold the dropped digits into the lowest bit of the digits and round them to 56 bits.
+// 2. Scale by the 56-bit power of ten of the exponent, rounding the product or quotient to 56 bits.
 // 3. Round that to 24 bits.
 NumberValue longPathValue(std::uint64_t digits, bool sticky, std::int64_t exponent,
                           bool negative) noexcept {
   if (sticky) digits |= 1;
   Extended x = roundTo56Bits(Wide{digits}, 0, false);
   if (exponent > 0) {
-    const Extended power = powersOfTen56[static_cast<std::size_t>(exponent)];
+    const Extended power = powersOfTenIn56Bits[static_cast<std::size_t>(exponent)];
     x = roundTo56Bits(Wide{x.significand} * power.significand, x.exponent + power.exponent, false);
   } else if (exponent < 0) {
-    const Extended power = powersOfTen56[static_cast<std::size_t>(-exponent)];
+    const Extended power = powersOfTenIn56Bits[static_cast<std::size_t>(-exponent)];
     const Wide dividend = Wide{x.significand} << 64;
     const Wide quotient = dividend / power.significand;
     const bool inexact = dividend % power.significand != 0;
@@ -112,11 +112,11 @@ NumberValue longPathValue(std::uint64_t digits, bool sticky, std::int64_t expone
 }  // namespace
 
 Single plainDecimalValue(std::uint32_t digits, int exponent, bool negative) noexcept {
-  // 10^0 to 10^7 are P24 exactly, and the quotient lies between 10^-7 and 10^7, far inside the
+  // 10^0 to 10^7 are exact in 24 bits, and the quotient lies between 10^-7 and 10^7, far inside the
   // range where the float conversion is the rounding to a Single.
   if (digits == 0) return Single{};
   const double magnitude =
-      static_cast<double>(digits) / powersOfTen24[static_cast<std::size_t>(-exponent)];
+      static_cast<double>(digits) / powersOfTenIn24Bits[static_cast<std::size_t>(-exponent)];
   const auto rounded = static_cast<float>(magnitude);
   return Single{negative ? -rounded : rounded};
 }
