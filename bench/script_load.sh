@@ -9,17 +9,8 @@ program=$(realpath "${1:-$here/../build/release/gainwise}")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Every line a different pair, in the forms a person types: decimals, exponents, a blank inside.
-awk 'BEGIN {
-  srand(7)
-  for (i = 0; i < 1000000; i++) {
-    form = i % 4
-    if (form == 0) printf "%d.%02d,%d\n", 1 + int(rand() * 999), int(rand() * 100), 1 + int(rand() * 999)
-    else if (form == 1) printf "%dE%d,%d\n", 1 + int(rand() * 99), int(rand() * 9) - 4, 1 + int(rand() * 99)
-    else if (form == 2) printf "-%d,-%d.5\n", 1 + int(rand() * 9999), int(rand() * 99)
-    else printf "1 %03d,2\n", int(rand() * 1000)
-  }
-}' >"$work/pairs-1"
+# Every line a different pair, in the forms a person types.
+"$here/script_pairs.sh" 1 >"$work/pairs-1"
 for _ in $(seq 10); do cat "$work/pairs-1"; done >"$work/pairs-10"
 
 hyperfine --warmup 1 --runs "${RUNS:-10}" --export-json "$work/times.json" \
