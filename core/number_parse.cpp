@@ -128,10 +128,11 @@ void readTypeMarkOrExponent(Cursor& cursor, DecimalNumber& number) noexcept {
   number.exponent += negative ? -exponent : exponent;
 }
 
-// The common field: an optional sign, then at most seven digits with at most one point among
-// them, right up to the end of the text or a comma: no blank, mark, exponent or radix. The
-// digits are below 10^7, on the short path, and the exponent is minus the digits after the point.
-// Nothing where the field is any other: the whole grammar reads that one.
+// The common field: an optional sign, at most seven digits with at most one point among them,
+// perhaps an exponent of one digit (E or D, a sign), right up to the end of the text or a comma:
+// no blank, mark or radix. The digits are below 10^7, on the short path, and the power of ten
+// stays within 10^-16 to 10^9. Nothing where the field is any other: the whole grammar reads
+// that one.
 std::optional<ParseResult> parsePlainDecimal(std::string_view line, std::size_t position) noexcept {
   const char* const text = line.data();
   const std::size_t size = line.size();
@@ -152,8 +153,16 @@ std::optional<ParseResult> parsePlainDecimal(std::string_view line, std::size_t 
       break;
     }
   }
+  int exponent = afterPoint < 0 ? 0 : afterPoint - count;
+  if (at < size && ((text[at] | 0x20) == 'e' || (text[at] | 0x20) == 'd')) {
+    ++at;
+    const bool negativePower = at < size && text[at] == '-';
+    if (at < size && (text[at] == '-' || text[at] == '+')) ++at;
+    if (at == size || text[at] < '0' || text[at] > '9') return std::nullopt;
+    const int power = text[at++] - '0';
+    exponent += negativePower ? -power : power;
+  }
   if (count > 7 || (at < size && text[at] != ',')) return std::nullopt;
-  const int exponent = afterPoint < 0 ? 0 : afterPoint - count;
   return ParseResult{plainDecimalValue(digits, exponent, negative), at, false};
 }
 

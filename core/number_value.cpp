@@ -112,11 +112,13 @@ NumberValue longPathValue(std::uint64_t digits, bool sticky, std::int64_t expone
 }  // namespace
 
 Single plainDecimalValue(std::uint32_t digits, int exponent, bool negative) noexcept {
-  // 10^0 to 10^7 are exact in 24 bits, and the quotient lies between 10^-7 and 10^7, far inside the
-  // range where the float conversion is the rounding to a Single.
+  // The short path's own steps, with the same powers of ten; the value lies between 10^-16 and
+  // 10^16, far inside the range where the float conversion is the rounding to a Single.
   if (digits == 0) return Single{};
-  const double magnitude =
-      static_cast<double>(digits) / powersOfTenIn24Bits[static_cast<std::size_t>(-exponent)];
+  const double whole = static_cast<double>(digits);
+  const double magnitude = exponent >= 0
+                               ? whole * powersOfTenIn24Bits[static_cast<std::size_t>(exponent)]
+                               : whole / powersOfTenIn24Bits[static_cast<std::size_t>(-exponent)];
   const auto rounded = static_cast<float>(magnitude);
   return Single{negative ? -rounded : rounded};
 }
