@@ -186,5 +186,42 @@ TEST(ParseNumber, AgreesWithCorrectRounding) {
   }
 }
 
+// A field of the common form (sign, up to seven digits with a point, a one-digit exponent) is
+// read without the whole grammar's steps; the same field with a blank after every character
+// can only be read by them. Both must give the same value and stop at the same place.
+TEST(ParseNumber, CommonFieldsReadAsTheWholeGrammarReadsThem) {
+  const auto spaced = [](std::string_view text) {
+    std::string out;
+    for (const char c : text) (out += c) += ' ';
+    return out;
+  };
+  const auto compare = [&](const std::string& text) {
+    const ParseResult plain = parseNumber(text + ",1", 0);
+    const std::string blanks = spaced(text);
+    const ParseResult whole = parseNumber(blanks + ",1", 0);
+    EXPECT_EQ(plain.overflow, whole.overflow) << text;
+    EXPECT_EQ(plain.value, whole.value) << text << " read as " << toDouble(plain.value);
+    EXPECT_EQ(plain.position, text.size()) << text;
+    EXPECT_EQ(whole.position, blanks.size()) << text;
+  };
+  for (const char* text : {"22E-4", "-3.25e+2", "1.5D3", "9999999E9", ".0000001E-9", "-.5",
+                           "16777215", "0.1", "7.", "+0E9", "-", "", ".", "1234567.E-9"}) {
+    compare(text);
+  }
+  std::mt19937 random(3);
+  for (int i = 0; i < 200'000; ++i) {
+    std::string text = random() % 2 ? "-" : "";
+    const int digits = static_cast<int>(random() % 8);
+    const int point = static_cast<int>(random() % static_cast<unsigned>(digits + 2));
+    for (int d = 0; d <= digits; ++d) {
+      if (d == point) text += '.';
+      if (d < digits) text += static_cast<char>('0' + random() % 10);
+    }
+    if (random() % 2)
+      text += std::string("E") + "+-"[random() % 2] + static_cast<char>('0' + random() % 10);
+    compare(text);
+  }
+}
+
 }  // namespace
 }  // namespace gainwise
