@@ -60,12 +60,16 @@ void Beeper::play() {
     next_.reset();
     sounding_ = true;
     stopped_ = false;
-    // Slice by slice, so that a stop or the next tone is heard at once after the slice.
+    // Piece by piece, so that a stop or the next tone is heard after the piece.
+    bool rang = false;
     while (tone.milliseconds > 0 && !stopped_ && !next_) {
-      const DWORD slice = std::min(tone.milliseconds, beepSliceMilliseconds);
-      tone.milliseconds -= slice;
+      const DWORD piece = std::min(tone.milliseconds, beepPieceMilliseconds);
+      tone.milliseconds -= piece;
       lock.unlock();
-      console_.beep(tone.hertz, slice);
+      if (!console_.beep(tone.hertz, piece) && !rang) {
+        console_.writeText("\a");
+        rang = true;
+      }
       lock.lock();
     }
     sounding_ = false;

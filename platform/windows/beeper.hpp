@@ -1,7 +1,8 @@
 #pragma once
 // Tones with Beep on a thread of their own: Beep returns only when its tone has ended, and the
 // program goes on while a tone sounds. The waiting rule stays above the seam, on the machine's
-// clock; a stop forgets the tone not yet started and cuts the one sounding at its next slice.
+// clock; a stop forgets the tone not yet started and ends the one sounding after its piece.
+// Where Beep can make no sound (no audio device), the console's bell rings instead.
 
 #include <condition_variable>
 #include <mutex>
@@ -13,9 +14,11 @@
 
 namespace gainwise::windows {
 
-// Beep cannot be cut short, so a tone is played in slices of at most this length, and a stop
-// silences the speaker within one of them.
-inline constexpr DWORD beepSliceMilliseconds = 20;
+// Each Beep starts the sound anew through the audio stack, so that short slices of a tone
+// come out choppy and long: a tone is one Beep, the bell's fifth of a second and the error
+// beep's two notes whole. Beep cannot be cut short, so a tone longer than this (none of the
+// program's) goes in pieces, and a stop silences the speaker within one of them.
+inline constexpr DWORD beepPieceMilliseconds = 1000;
 
 class Beeper {
  public:

@@ -63,8 +63,9 @@ class ConsoleApi {
   // Takes the events that are waiting, as many as fit; never blocks.
   virtual std::size_t readInput(std::span<INPUT_RECORD> records) = 0;
 
-  // --- The speaker: Beep, which returns when the tone has ended ---
-  virtual void beep(DWORD hertz, DWORD milliseconds) = 0;
+  // --- The speaker: Beep, which returns when the tone has ended; false where it could make
+  // no sound ---
+  virtual bool beep(DWORD hertz, DWORD milliseconds) = 0;
 };
 
 }  // namespace gainwise::windows

@@ -100,8 +100,8 @@ std::size_t Win32Console::readInput(std::span<INPUT_RECORD> records) {
   return read;
 }
 
-void Win32Console::beep(DWORD hertz, DWORD milliseconds) {
-  Beep(hertz, milliseconds);
+bool Win32Console::beep(DWORD hertz, DWORD milliseconds) {
+  return Beep(hertz, milliseconds) != FALSE;
 }
 
 }  // namespace gainwise::windows

@@ -24,7 +24,7 @@ class Win32Console final : public ConsoleApi {
   WaitEnd waitForInput(DWORD milliseconds) override;
   void wake() override;
   std::size_t readInput(std::span<INPUT_RECORD> records) override;
-  void beep(DWORD hertz, DWORD milliseconds) override;
+  bool beep(DWORD hertz, DWORD milliseconds) override;
 
  private:
   HANDLE input_;

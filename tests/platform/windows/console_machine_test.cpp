@@ -402,7 +402,9 @@ TEST(ConsoleMachine, PlaysEachToneWholeWithBeepAndABreakSilencesIt) {
   machine.takeConsole();
   machine.startTone(800, std::chrono::microseconds(219'700));  // the bell
   machine.drainTones();
+  ASSERT_EQ(console.beepsSoFar().size(), 1u);  // one Beep: slices of it come out choppy
   EXPECT_EQ(millisecondsOf(console.beepsSoFar(), 800), 220u);
+  EXPECT_TRUE(console.texts.empty());
 
   console.beeps.clear();
   console.beepsTakeTheirTime = true;
@@ -412,6 +414,17 @@ TEST(ConsoleMachine, PlaysEachToneWholeWithBeepAndABreakSilencesIt) {
   machine.controlEvent(CTRL_BREAK_EVENT);
   machine.drainTones();
   EXPECT_LE(millisecondsOf(console.beepsSoFar(), 1000), 1000u);  // far from the whole tone
+}
+
+TEST(ConsoleMachine, WhereBeepMakesNoSoundTheConsolesBellRingsOnceForATone) {
+  FakeConsole console;
+  console.noAudioDevice = true;
+  ConsoleMachine machine(console);
+  machine.takeConsole();
+  machine.startTone(800, std::chrono::milliseconds(2500));  // in three pieces
+  machine.drainTones();
+  EXPECT_EQ(console.beepsSoFar().size(), 3u);
+  EXPECT_EQ(console.texts, std::vector<std::string>{"\a"});
 }
 
 }  // namespace

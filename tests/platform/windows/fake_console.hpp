@@ -42,10 +42,11 @@ class FakeConsole final : public ConsoleApi {
   std::vector<COORD> cursorSpots;
   std::vector<CONSOLE_CURSOR_INFO> cursorInfos;
   std::vector<BeepCall> beeps;
-  std::vector<std::string> texts;  // written as text: control sequences
+  std::vector<std::string> texts;  // written as text: control sequences, the bell
   bool controlSequences = false;   // the console reads them (one made of a terminal)
   int wakes = 0;
   bool beepsTakeTheirTime = false;  // each beep returns after its length, as Beep does
+  bool noAudioDevice = false;       // each beep fails, as Beep does with no sound to make
 
   // Safe from any thread: the calls the control handler's thread may make while the program's
   // goes on, and a test's window that changes meanwhile, hold the console's lock.
@@ -158,12 +159,13 @@ class FakeConsole final : public ConsoleApi {
     }
     return count;
   }
-  void beep(DWORD hertz, DWORD milliseconds) override {
+  bool beep(DWORD hertz, DWORD milliseconds) override {
     {
       std::lock_guard lock(beepMutex_);
       beeps.push_back({hertz, milliseconds});
     }
     if (beepsTakeTheirTime) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    return !noAudioDevice;
   }
 
  private:
