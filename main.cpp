@@ -6,6 +6,7 @@
 #include "program/program.hpp"
 
 #if defined(_WIN32)
+#include "platform/windows/utf16_arguments.hpp"
 #include "platform/windows/windows_platform.hpp"
 namespace machine = gainwise::windows;
 #else
@@ -13,7 +14,9 @@ namespace machine = gainwise::windows;
 namespace machine = gainwise::posix;
 #endif
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
   using namespace gainwise;
 #if defined(_WIN32)
   machine::useBinaryStandardStreams();
@@ -27,3 +30,19 @@ int main(int argc, char** argv) {
   return machine::runProcess(
       [](Platform& machine) { return runProgram(machine, runConverterDialogue); });
 }
+
+}  // namespace
+
+#if defined(_WIN32)
+// Windows holds the arguments in UTF-16 (wmain, linked with -municode): they reach the program
+// as the bytes a Linux process gets, not in the ANSI code page.
+int wmain(int argc, wchar_t** argv) {
+  gainwise::windows::Utf8Arguments arguments;
+  gainwise::windows::readArguments(arguments, argc, argv);
+  return run(argc, arguments.argv.data());
+}
+#else
+int main(int argc, char** argv) {
+  return run(argc, argv);
+}
+#endif
