@@ -123,6 +123,13 @@ foo bar|foo
 --help extra|extra
 --versio|--versio
 TABLE
+  # An argument outside ASCII reaches the program as the bytes of its UTF-8 (on Windows too,
+  # whatever its code page), and is echoed as them.
+  status=0
+  LC_ALL=C.UTF-8 "$program" power '1€' 1 >"$TMPDIR/out" 2>"$TMPDIR/err" || status=$?
+  [ "$status" = 2 ] || fail "power 1€ 1: exit status $status"
+  [ "$(cat "$TMPDIR/err")" = "gainwise: not a number: '1\xE2\x82\xAC'" ] ||
+    fail "power 1€ 1: $(cat "$TMPDIR/err")"
 }
 
 case_full-disk() {
@@ -287,6 +294,23 @@ case_script-input-limits() {
     fail "a directory as stdin: $(cat "$TMPDIR/err")"
 }
 
+# The program in the script form with values, its stdout on this one's. Wine at times fails to
+# start a program at all under load (status 1, nothing written, the program never entered),
+# which the program itself never does with its stdout open and nothing to read: that run is
+# tried once more, and said.
+started_once_more() {
+  local out status=0
+  out=$("$program" "$@" 2>"$TMPDIR/started-err") || status=$?
+  if [ "$status" = 1 ] && [ -z "$out" ] && [ ! -s "$TMPDIR/started-err" ]; then
+    echo "the program did not start for '$*': tried once more" >&2
+    status=0
+    out=$("$program" "$@" 2>"$TMPDIR/started-err") || status=$?
+  fi
+  cat "$TMPDIR/started-err" >&2
+  printf '%s\n' "$out"
+  return "$status"
+}
+
 case_script-random-pairs() {
   # Random pairs in the forms a person types, each converted once on the screens (one session
   # through the pipe) and once by the scripting command line, in both of its forms.
@@ -307,8 +331,9 @@ case_script-random-pairs() {
     first=$(typed_value "$sign")
     printf '%s\n%s\n%s\n\n' $((choice + 1)) "$second" "$first" >>"$TMPDIR/keys"
     printf '%s,%s\n' "$second" "$first" >>"$TMPDIR/pairs-$kind"
-    echo "$kind $("$program" "$kind" "$second" "$first")" >>"$TMPDIR/scripted" ||
+    result=$(started_once_more "$kind" "$second" "$first") ||
       fail "$kind '$second' '$first': exit status $?"
+    echo "$kind $result" >>"$TMPDIR/scripted"
   done
   printf '4\n\n' >>"$TMPDIR/keys"
   LC_ALL=C.UTF-8 "$program" <"$TMPDIR/keys" >"$TMPDIR/out" || fail "the session: exit status $?"
