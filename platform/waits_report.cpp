@@ -13,7 +13,7 @@ namespace {
 void reportLine(const std::string& line) {
   const char* path = std::getenv("GAINWISE_WAITS");
   if (path == nullptr || *path == '\0') return;
-  std::FILE* file = std::fopen(path, "a");
+  std::FILE* file = std::fopen(path, "ab");  // binary: LF alone on Windows too
   if (file == nullptr) return;
   std::fputs(line.c_str(), file);
   std::fclose(file);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/session_end.hpp"
+#include "platform/waits_report.hpp"
 
 namespace gainwise::windows {
 
@@ -18,10 +19,21 @@ StreamKeys::StreamKeys(ReadBytes read)
 
 bool StreamKeys::readMore() {
   std::array<std::uint8_t, 4096> bytes{};
-  const std::size_t got = read_(bytes);
-  if (got == 0) return false;
-  stream_.add(std::span<const std::uint8_t>(bytes.data(), got));
-  stream_.decode(Duration::zero());
+  // A key begun (a CR that an LF may follow, an Esc) waits a while for the rest of it.
+  const std::optional<Duration> patience = stream_.patience();
+  if (patience) {
+    reportKeyBegun();
+  } else {
+    reportWaitingForKey();
+  }
+  const BytesRead got = read_(bytes, patience);
+  if (got.count > 0) {
+    stream_.add(std::span<const std::uint8_t>(bytes.data(), got.count));
+    stream_.decode(Duration::zero());
+    return true;
+  }
+  if (!got.quiet) return false;
+  stream_.decode(*patience);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -18,20 +19,27 @@
 
 namespace gainwise::windows {
 
-// Reads what the stream holds so far into the span, blocking until there is something; 0 at
-// its end (or where it cannot be read).
-using ReadBytes = std::function<std::size_t(std::span<std::uint8_t>)>;
+// What a read of the stream brought: count bytes; none and quiet, when the patience given ran
+// out first; none and not quiet at its end (or where it cannot be read).
+struct BytesRead {
+  std::size_t count = 0;
+  bool quiet = false;
+};
+// Reads what the stream holds so far into the span, waiting until there is something, or at
+// most the patience where one is given (a key begun waits so long for the rest of it).
+using ReadBytes = std::function<BytesRead(std::span<std::uint8_t>, std::optional<Duration>)>;
 
 class StreamKeys {
  public:
   explicit StreamKeys(ReadBytes read);
 
   // The next key or the latched break from the keyboard, reading the stream while it has
-  // neither. At the end of the stream the break is latched; where it is not watched, the
-  // session leaves at once (InputEnded).
+  // neither (and saying so to a test: platform/waits_report.hpp). At the end of the stream the
+  // break is latched; where it is not watched, the session leaves at once (InputEnded).
   KeyOrBreak next(KeyboardBuffer& keyboard);
 
  private:
+  // Reads what the stream brings next; false at its end.
   bool readMore();
 
   ReadBytes read_;

@@ -3,10 +3,19 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <span>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/command_line.hpp"
 #include "platform/way_out.hpp"
@@ -75,17 +84,73 @@ class ConsoleTaken {
   ConsoleMachine& machine_;
 };
 
-std::size_t readStandardInput(std::span<std::uint8_t> bytes) {
-  // _read returns what a pipe holds so far, without waiting for the whole buffer to fill.
-  const int got = _read(_fileno(stdin), bytes.data(), static_cast<unsigned>(bytes.size()));
-  return got > 0 ? static_cast<std::size_t>(got) : 0;
-}
+// stdin read on a thread of its own: a pipe has no wait with a time limit (nor, under wine, a
+// look at what it holds), and a key begun waits only so long for the rest of it. The thread
+// reads only when asked; its state lives as long as the process, as the thread may still be
+// blocked in a read when the program leaves.
+class StandardInputReader {
+ public:
+  StandardInputReader() : state_(std::make_shared<State>()) {
+    std::thread([state = state_] { readWhenAsked(*state); }).detach();
+  }
+
+  BytesRead operator()(std::span<std::uint8_t> bytes, std::optional<Duration> patience) {
+    State& state = *state_;
+    std::unique_lock lock(state.mutex);
+    if (state.held.empty() && !state.ended) {
+      state.asked = true;
+      state.changed.notify_all();
+    }
+    const auto arrived = [&state] { return !state.held.empty() || state.ended; };
+    if (patience) {
+      if (!state.changed.wait_for(lock, *patience, arrived)) return {0, true};
+    } else {
+      state.changed.wait(lock, arrived);
+    }
+    const std::size_t count = std::min(bytes.size(), state.held.size());
+    std::copy_n(state.held.begin(), count, bytes.begin());
+    state.held.erase(state.held.begin(), state.held.begin() + static_cast<std::ptrdiff_t>(count));
+    return {count, false};
+  }
+
+ private:
+  struct State {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::uint8_t> held;
+    bool asked = false;
+    bool ended = false;
+  };
+
+  static void readWhenAsked(State& state) {
+    std::array<std::uint8_t, 4096> bytes{};
+    while (true) {
+      {
+        std::unique_lock lock(state.mutex);
+        state.changed.wait(lock, [&state] { return state.asked; });
+        state.asked = false;
+      }
+      // _read returns what a pipe holds so far, without waiting for the whole buffer to fill.
+      const int got = _read(_fileno(stdin), bytes.data(), static_cast<unsigned>(bytes.size()));
+      std::lock_guard lock(state.mutex);
+      if (got <= 0) {
+        state.ended = true;
+      } else {
+        state.held.insert(state.held.end(), bytes.begin(), bytes.begin() + got);
+      }
+      state.changed.notify_all();
+      if (state.ended) return;
+    }
+  }
+
+  std::shared_ptr<State> state_;
+};
 
 // input or output null: that end is redirected, a pipe or a file.
 int runOnConsole(int (*session)(Platform& machine), HANDLE input, HANDLE output) {
   Win32Console console(input, output);
   RedirectedEnd redirected;
-  if (input == nullptr) redirected.keys = readStandardInput;
+  if (input == nullptr) redirected.keys = StandardInputReader();
   if (output == nullptr) redirected.lines = stdout;
   ConsoleMachine machine(console, std::move(redirected));
   HandlersWatch handlers(machine);
@@ -115,7 +180,7 @@ int runProcess(int (*session)(Platform& machine)) {
     if (typed || shown) {
       return runOnConsole(session, typed ? input : nullptr, shown ? output : nullptr);
     }
-    TranscriptMachine machine(readStandardInput, stdout);
+    TranscriptMachine machine(StandardInputReader(), stdout);
     return session(machine);
   });
 }

@@ -35,13 +35,15 @@ struct LinesFile {
   }
 };
 
+// The bytes of a file: all there at once, then its end.
 ReadBytes bytesOf(std::string text) {
-  return [text, at = std::size_t{0}](std::span<std::uint8_t> into) mutable {
-    const std::size_t count = std::min(into.size(), text.size() - at);
-    std::copy_n(text.begin() + static_cast<std::ptrdiff_t>(at), count, into.begin());
-    at += count;
-    return count;
-  };
+  return
+      [text, at = std::size_t{0}](std::span<std::uint8_t> into, std::optional<Duration>) mutable {
+        const std::size_t count = std::min(into.size(), text.size() - at);
+        std::copy_n(text.begin() + static_cast<std::ptrdiff_t>(at), count, into.begin());
+        at += count;
+        return BytesRead{count, false};
+      };
 }
 
 struct SessionRun {
