@@ -227,6 +227,10 @@ try:
         if status != reference["status"]:
             fail("exit status %d, not %d" % (status, reference["status"]))
     if small_window:
+        # The break's line below the request, as the terminal shows it.
+        rows = tmux("capture-pane", "-p").split("\n")
+        if rows[1].rstrip() != "*Break*":
+            fail("row 2 is %r, not the break's line" % rows[1])
         print("ok: %s" % case_name)
         sys.exit(0)
     if screens_to_a_file:
