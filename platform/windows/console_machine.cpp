@@ -139,7 +139,7 @@ KeyOrBreak ConsoleMachine::nextKey() {
     if (!display_.tooSmall() || breakLatched) {
       if (const std::optional<KeyOrBreak> taken = keyboard_.take()) return *taken;
       // The bytes of stdin come as they are read, the break between them as it is pressed.
-      if (streamKeys_) return streamKeys_->next(keyboard_);
+      if (streamKeys_) return streamKeys_->next(keyboard_, [this] { serviceInput(); });
     }
     if (display_.tooSmall()) {
       console_.waitForInput(tooSmallLookMilliseconds);

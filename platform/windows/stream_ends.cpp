@@ -17,32 +17,42 @@ constexpr terminal::KeyDecoderOptions scriptOptions{terminal::KeyEncoding::utf8,
 StreamKeys::StreamKeys(ReadBytes read)
     : read_(std::move(read)), stream_(scriptOptions, terminal::KeySource::script) {}
 
-bool StreamKeys::readMore() {
+bool StreamKeys::readMore(const std::function<void()>& whileQuiet) {
   std::array<std::uint8_t, 4096> bytes{};
-  // A key begun (a CR that an LF may follow, an Esc) waits a while for the rest of it.
+  // A key begun (a CR that an LF may follow, an Esc) waits a while for the rest of it; a wait
+  // with nothing begun is said once, however often it looks up.
   const std::optional<Duration> patience = stream_.patience();
   if (patience) {
     reportKeyBegun();
-  } else {
+  } else if (!waitReported_) {
     reportWaitingForKey();
+    waitReported_ = true;
   }
-  const BytesRead got = read_(bytes, patience);
+  const std::optional<Duration> wait = patience     ? patience
+                                       : whileQuiet ? std::optional<Duration>(quietLook)
+                                                    : std::nullopt;
+  const BytesRead got = read_(bytes, wait);
   if (got.count > 0) {
+    waitReported_ = false;
     stream_.add(std::span<const std::uint8_t>(bytes.data(), got.count));
     stream_.decode(Duration::zero());
     return true;
   }
   if (!got.quiet) return false;
-  stream_.decode(*patience);
+  if (patience) {
+    stream_.decode(*patience);
+  } else {
+    whileQuiet();
+  }
   return true;
 }
 
-KeyOrBreak StreamKeys::next(KeyboardBuffer& keyboard) {
+KeyOrBreak StreamKeys::next(KeyboardBuffer& keyboard, const std::function<void()>& whileQuiet) {
   while (true) {
     stream_.passKeys(keyboard);
     if (const std::optional<KeyOrBreak> taken = keyboard.take()) return *taken;
     if (stream_.keyReady()) continue;
-    if (!ended_ && readMore()) continue;
+    if (!ended_ && readMore(whileQuiet)) continue;
     if (!ended_) {
       // What was begun is a key as it stands: nothing follows it.
       ended_ = true;

@@ -36,15 +36,20 @@ class StreamKeys {
   // The next key or the latched break from the keyboard, reading the stream while it has
   // neither (and saying so to a test: platform/waits_report.hpp). At the end of the stream the
   // break is latched; where it is not watched, the session leaves at once (InputEnded).
-  KeyOrBreak next(KeyboardBuffer& keyboard);
+  // whileQuiet, where given, is called each quietLook the stream stays quiet: a break it
+  // latches in the keyboard ends the wait (the console's Ctrl+C, which reaches no read).
+  KeyOrBreak next(KeyboardBuffer& keyboard, const std::function<void()>& whileQuiet = {});
+
+  static constexpr Duration quietLook = std::chrono::milliseconds(250);
 
  private:
   // Reads what the stream brings next; false at its end.
-  bool readMore();
+  bool readMore(const std::function<void()>& whileQuiet);
 
   ReadBytes read_;
   terminal::KeyStream stream_;
   bool ended_ = false;
+  bool waitReported_ = false;
 };
 
 class LinesOut {

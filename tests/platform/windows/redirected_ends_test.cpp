@@ -158,5 +158,25 @@ TEST(RedirectedEnds, TheKeysFromAFileWithTheScreenInTheWindowAsOnLinux) {
   }
 }
 
+TEST(RedirectedEnds, CtrlCWhileAPipeIsQuietIsTheBreakAtOnce) {
+  // A pipe that stays quiet a while and then brings a key; Ctrl+C at the console meanwhile.
+  FakeConsole console;
+  ConsoleMachine* running = nullptr;
+  int quietReads = 0;
+  ReadBytes quietPipe = [&](std::span<std::uint8_t> into, std::optional<Duration> within) {
+    if (quietReads == 2) running->controlEvent(CTRL_C_EVENT);
+    if (within && quietReads++ < 100) return BytesRead{0, true};
+    into[0] = 'x';
+    return BytesRead{1, false};
+  };
+  ConsoleMachine machine(console, {quietPipe, nullptr});
+  running = &machine;
+  machine.takeConsole();
+  machine.watchBreak(true);
+  EXPECT_TRUE(machine.nextKey().isBreak());
+  EXPECT_LT(quietReads, 100);
+  EXPECT_EQ(machine.nextKey().key, std::optional<KeyPress>(KeyPress{'x', 0x2D}));
+}
+
 }  // namespace
 }  // namespace gainwise::windows
