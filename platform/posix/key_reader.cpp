@@ -3,7 +3,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 
 #include "platform/session_end.hpp"
@@ -11,9 +10,6 @@
 namespace gainwise::posix {
 
 namespace {
-
-// One read takes this much at most: a whole burst of typing or a good part of a script.
-constexpr std::size_t readSize = 16384;
 
 // What the report of a failed input says failed, as a script's says it.
 constexpr const char* cannotRead = "the input cannot be read";
@@ -28,8 +24,7 @@ void KeyReader::readWaiting() {
     if (ready < 0 && errno != EINTR && errno != EAGAIN) throw InputFailed{cannotWait, errno};
     if ((waiting.revents & POLLNVAL) != 0) throw InputFailed{cannotRead, EBADF};
     if (ready <= 0 || (waiting.revents & (POLLIN | POLLHUP | POLLERR)) == 0) break;
-    std::array<std::uint8_t, readSize> chunk;
-    const auto count = read(fd_, chunk.data(), chunk.size());
+    const auto count = read(fd_, chunk_.data(), chunk_.size());
     if (count < 0) {
       // A non-blocking stdin with nothing in it yet: the wait goes on in poll, as for any key.
       if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) break;
@@ -40,7 +35,7 @@ void KeyReader::readWaiting() {
       ended_ = true;  // the end of the file, or a terminal that is gone
       break;
     }
-    stream_.add(std::span<const std::uint8_t>(chunk).first(static_cast<std::size_t>(count)));
+    stream_.add(std::span<const std::uint8_t>(chunk_).first(static_cast<std::size_t>(count)));
     lastByte_ = Clock::now();
     stream_.decode(quiet());
     // A pipe may hold a whole session: read on only while no key is complete.

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <optional>
+#include <vector>
 
 #include "platform/terminal/key_stream.hpp"
 
@@ -11,10 +12,16 @@ namespace gainwise::posix {
 
 using Clock = std::chrono::steady_clock;
 
+// One read takes this much at most: a whole burst of typing or a good part of a script.
+inline constexpr std::size_t readSize = 16384;
+
 class KeyReader {
  public:
   KeyReader(int fd, terminal::KeyDecoderOptions options, terminal::KeySource source)
-      : fd_(fd), readsAhead_(source == terminal::KeySource::keyboard), stream_(options, source) {}
+      : fd_(fd),
+        readsAhead_(source == terminal::KeySource::keyboard),
+        stream_(options, source),
+        chunk_(readSize) {}
 
   // Reads what is waiting without blocking and decodes the keys that are complete. Typed keys
   // are all read as they come, so that the break is seen at once; keys from a script are read
@@ -50,6 +57,9 @@ class KeyReader {
   int fd_;
   bool readsAhead_;
   terminal::KeyStream stream_;
+  // What one read takes, on the heap: on the stack it would be most of what a small stack
+  // limit (ulimit -s 32) leaves the program.
+  std::vector<std::uint8_t> chunk_;
   Clock::time_point lastByte_{};
   bool ended_ = false;
 };

@@ -169,9 +169,10 @@ TABLE
       fail "EAGAIN once: no result row"
     ;;
   small-stack)
-    # A small stack (ulimit -s 64) on a terminal: the terminal's description is read where the
-    # limit cannot hurt, and the program starts as on any other; Ctrl-C at the title ends it.
-    for stack in 64 100; do
+    # A small stack (ulimit -s 64, or 32) on a terminal: the terminal's description is read
+    # where the limit cannot hurt, no read of keys takes much of the stack, and the program
+    # starts as on any other; Ctrl-C at the title ends it.
+    for stack in 32 64; do
       expect_on_terminal "-s $stack" "exit 3" break -- \
         bash -c 'ulimit -s "$1" && exec "$2"' limited "$stack" "$program"
     done
