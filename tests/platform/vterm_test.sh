@@ -70,7 +70,7 @@ reported_steps() {
 # gives the program TERM=$term; the multiplexer's own variable (TMUX, STY) is kept unless
 # multiplexer_variables says to drop it. Skips where the multiplexer is missing.
 inside_multiplexer() {
-  command -v "$1" >/dev/null || { echo "skipped: no $1" >&2; exit 77; }
+  command -v "$1" >/dev/null || { echo "skipped: no $1 (Debian: $1)" >&2; exit 77; }
   case $1 in
     tmux)
       printf 'set -g default-terminal %s\nset -g status off\nset -g escape-time 500\n' \
