@@ -25,10 +25,10 @@ function measure() {
   const box = screen.getBoundingClientRect();
   const cursor = document.getElementById("cursor");
   const at = cursor.getBoundingClientRect();
-  const column = box.width / 80;
-  // The cell where the next character goes: the row's own glyph in that column.
-  const row = screen.querySelectorAll(".row")[Math.round((at.top - box.top) / (box.height / 25))];
-  const wanted = Math.round((at.left - box.left) / column);
+  // The cell where the next character goes: right after the question "(V2) = ? ".
+  const question = "(V2) = ? ";
+  const row = [...screen.querySelectorAll(".row")].find((r) => r.textContent.includes(question));
+  const wanted = row.textContent.indexOf(question) + question.length;
   let glyph = null;
   let skipped = 0;
   for (const span of row.children) {
@@ -42,6 +42,7 @@ function measure() {
     }
     skipped += text.length;
   }
+  const column = glyph.width;
   const keys = document.getElementById("keys").getBoundingClientRect();
   return {
     left: box.left + scrollX + document.getElementById("stage").scrollLeft,
