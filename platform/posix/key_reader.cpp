@@ -3,8 +3,10 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
+#include "platform/posix/signals.hpp"
 #include "platform/session_end.hpp"
 
 namespace gainwise::posix {
@@ -35,13 +37,48 @@ void KeyReader::readWaiting() {
       ended_ = true;  // the end of the file, or a terminal that is gone
       break;
     }
-    stream_.add(std::span<const std::uint8_t>(chunk_).first(static_cast<std::size_t>(count)));
+    take(std::span<const std::uint8_t>(chunk_).first(static_cast<std::size_t>(count)));
     lastByte_ = Clock::now();
     stream_.decode(quiet());
     // A pipe may hold a whole session: read on only while no key is complete.
     if (!readsAhead_ && stream_.keyReady()) return;
   }
+  releaseHeldAnswer();
   stream_.decode(quiet());
+}
+
+void KeyReader::take(std::span<const std::uint8_t> bytes) {
+  if (!answers_) {
+    stream_.add(bytes);
+    return;
+  }
+  notAnswers_.clear();
+  answers_->add(bytes, notAnswers_);
+  stream_.add(notAnswers_);
+}
+
+void KeyReader::releaseHeldAnswer() {
+  if (!answers_ || !answers_->holding() || (quiet() < terminal::escapeTimeout && !ended_)) return;
+  notAnswers_.clear();
+  answers_->release(notAnswers_);
+  stream_.add(notAnswers_);
+}
+
+void KeyReader::awaitAnswers(Clock::time_point deadline) {
+  if (!answers_) return;
+  const SignalFlags& flags = signalFlags();
+  while (!answers_->complete() && !ended_ && !breakArrived_ && flags.breakKey == 0 &&
+         flags.leaveNow == 0) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) break;
+    pollfd waiting{fd_, POLLIN, 0};
+    const int ready = poll(&waiting, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    readWaiting();
+    // A Ctrl-C typed ends the wait, and is still the break for whoever reads the keys next.
+    breakArrived_ = stream_.takeBreakArrived();
+  }
 }
 
 Duration KeyReader::quiet() const {
@@ -49,7 +86,10 @@ Duration KeyReader::quiet() const {
 }
 
 std::optional<Duration> KeyReader::timeToComplete() const {
-  const std::optional<Duration> patience = stream_.patience();
+  std::optional<Duration> patience = stream_.patience();
+  // A tail held as a possible answer is decided as a key's bytes are.
+  if (answers_ && answers_->holding())
+    patience = std::min(patience.value_or(terminal::escapeTimeout), terminal::escapeTimeout);
   if (!patience || ended_) return std::nullopt;
   const Duration waited = quiet();
   return waited >= *patience ? Duration::zero() : *patience - waited;

@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/terminal/key_stream.hpp"
+#include "platform/terminal/terminal_answers.hpp"
 
 namespace gainwise::posix {
 
@@ -33,7 +35,10 @@ class KeyReader {
   // The next decoded key; only called when keyReady() said so.
   KeyPress takeKey() { return stream_.takeKey(); }
   // True once for the Ctrl-C presses read since the last call (keys typed at a terminal).
-  bool takeBreakArrived() { return stream_.takeBreakArrived(); }
+  bool takeBreakArrived() {
+    const bool early = std::exchange(breakArrived_, false);
+    return stream_.takeBreakArrived() || early;
+  }
   // No byte will come any more.
   bool ended() const { return ended_; }
   // No byte will come any more and every key has been taken.
@@ -43,6 +48,14 @@ class KeyReader {
   int fd() const { return fd_; }
   void takeEscapeWithNextKey() { stream_.takeEscapeWithNextKey(); }
   void dropPaste() { stream_.dropPaste(); }
+  // The terminal has been asked its settings: its answers are taken out of the bytes read from
+  // now on, until they have all come, and what else arrives is keys.
+  void listenForAnswers() { answers_.emplace(); }
+  // The answers being listened for, or nullptr when none are.
+  terminal::AnswerListener* answers() { return answers_ ? &*answers_ : nullptr; }
+  // Reads the rest of the answers until deadline at most, the keys among them kept; a Ctrl-C,
+  // a break or an end signalled ends the wait.
+  void awaitAnswers(Clock::time_point deadline);
   // Bytes someone else read from the terminal first (keys typed while it was asked about its
   // settings): decoded before anything read later.
   void takeEarlyBytes(std::span<const std::uint8_t> bytes) {
@@ -53,6 +66,10 @@ class KeyReader {
 
  private:
   Duration quiet() const;
+  // The bytes read, through the answers while they are listened for, to the keys.
+  void take(std::span<const std::uint8_t> bytes);
+  // A tail held as a possible answer for as long as a key's bytes may be apart is a key.
+  void releaseHeldAnswer();
 
   int fd_;
   bool readsAhead_;
@@ -62,6 +79,9 @@ class KeyReader {
   std::vector<std::uint8_t> chunk_;
   Clock::time_point lastByte_{};
   bool ended_ = false;
+  std::optional<terminal::AnswerListener> answers_;
+  bool breakArrived_ = false;  // a Ctrl-C read while the answers were awaited
+  std::vector<std::uint8_t> notAnswers_;
 };
 
 }  // namespace gainwise::posix

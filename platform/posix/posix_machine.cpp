@@ -153,22 +153,55 @@ void PosixMachine::armRescueFor(const FullScreen* screen) {
 }
 
 void PosixMachine::learnSettings(FullScreen& screen) {
+  // The questions go out before anything is drawn and the screen follows at once: the terminal
+  // answers them before it acts on what comes after them, so the answers tell what it had
+  // before, however late they arrive.
+  screen.asked = Clock::now();
   if (!raw_ || !isSameTerminal(setup_.inputFd, setup_.outputFd)) {
     screen.exchange.emplace(setup_.outputFd);
-    screen.found = screen.exchange->found();
   } else {
-    const terminal::AnswersRead answers = askTerminal(setup_.inputFd, setup_.outputFd);
-    screen.found = answers.found;
-    keys_.takeEarlyBytes(answers.otherBytes);
+    askTerminal(setup_.outputFd);
+    keys_.listenForAnswers();
   }
+}
+
+bool PosixMachine::answersArrived(FullScreen& screen) {
+  if (screen.exchange) return screen.exchange->readWaiting();
+  terminal::AnswerListener* answers = keys_.answers();
+  return answers != nullptr && answers->takeNews();
+}
+
+const terminal::FoundSettings* PosixMachine::answersFound(const FullScreen& screen) {
+  if (screen.exchange) return &screen.exchange->found();
+  const terminal::AnswerListener* answers = keys_.answers();
+  return answers != nullptr ? &answers->found() : nullptr;
+}
+
+void PosixMachine::takeAnswers(FullScreen& screen) {
+  if (const terminal::FoundSettings* found = answersFound(screen)) screen.found = *found;
+  if (terminal_ != TerminalState::handedBack) armRescueFor(&screen);
   // A multiplexer that no variable named (a TERM of another terminal, a shell without TMUX or
-  // STY): known by its answer, before anything is drawn. The keys read with the answers were
-  // typed before the program could draw; those read later go by the multiplexer's Esc rule.
-  if (screen.found.multiplexer && !setup_.insideMultiplexer) {
-    setup_.insideMultiplexer = true;
-    terminal::adaptToMultiplexer(setup_.style);
-    if (setup_.inputIsTerminal) keys_.takeEscapeWithNextKey();
+  // STY): known by its answer, and drawn for from then on. The keys read before the answer go
+  // by the rule they were decoded by; those read later by the multiplexer's Esc rule.
+  if (!screen.found.multiplexer || setup_.insideMultiplexer) return;
+  setup_.insideMultiplexer = true;
+  terminal::adaptToMultiplexer(setup_.style);
+  if (setup_.inputIsTerminal) keys_.takeEscapeWithNextKey();
+  if (terminal_ == TerminalState::drawing) repaint(screen);
+}
+
+void PosixMachine::awaitLateAnswers(FullScreen& screen) {
+  // The answers that come late say what to put back, and are not left for the shell.
+  if (screen.exchange) {
+    screen.exchange->finish();
+    screen.found = screen.exchange->found();
+    screen.exchange.reset();
+    return;
   }
+  terminal::AnswerListener* answers = keys_.answers();
+  if (answers == nullptr) return;
+  keys_.awaitAnswers(screen.asked + lateAnswerBound);
+  screen.found = answers->found();
 }
 
 void PosixMachine::handTerminalBack() {
@@ -186,12 +219,7 @@ void PosixMachine::handTerminalBack() {
 
 void PosixMachine::handFullScreenBack(FullScreen& screen, TerminalState was) {
   const bool ended = run_ == RunState::ended;
-  if (screen.exchange) {
-    // The answers that came late say what to put back, and are not left for the shell.
-    screen.exchange->finish();
-    screen.found = screen.exchange->found();
-    screen.exchange.reset();
-  }
+  awaitLateAnswers(screen);
   std::string bytes;
   terminal::CursorSpot spot;
   if (was == TerminalState::tooSmall) {
@@ -268,6 +296,7 @@ bool PosixMachine::serviceEvents() {
   // Typed keys first, as they come, so that a Ctrl-C behind them acts at once, also when a
   // suspend key came right after it. (A script has none: no call for it before every key.)
   const bool typed = setup_.inputIsTerminal && readTypedKeys();
+  if (FullScreen* screen = fullScreen(); screen && answersArrived(*screen)) takeAnswers(*screen);
   const bool signalled = serviceSignals();
   return typed || signalled;
 }
@@ -407,8 +436,13 @@ KeyOrBreak PosixMachine::nextKey() {
 }
 
 void PosixMachine::waitForEvent(std::optional<Duration> timeout, bool watchInput) {
-  std::array<pollfd, 2> sources{{{signalFlags().wakeRead, POLLIN, 0}, {-1, POLLIN, 0}}};
+  std::array<pollfd, 3> sources{
+      {{signalFlags().wakeRead, POLLIN, 0}, {-1, POLLIN, 0}, {-1, POLLIN, 0}}};
   if (watchInput) sources[1].fd = keys_.fd();
+  // Answers still due over the output's terminal are read as they come.
+  if (const FullScreen* screen = fullScreen(); screen && screen->exchange) {
+    sources[2].fd = screen->exchange->awaitedFd();
+  }
   // A wait the system refuses would come back at once, for ever: the run ends instead.
   if (poll(sources.data(), sources.size(), pollMilliseconds(timeout)) < 0 && errno != EINTR &&
       errno != EAGAIN) {

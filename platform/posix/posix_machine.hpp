@@ -64,8 +64,10 @@ enum class RunState { running, ended };
 struct FullScreen {
   terminal::TerminalShadow shown;
   terminal::FoundSettings found;
-  // Asked over the output's terminal (the input is not it): the answers still due.
+  // Asked over the output's terminal (the input is not it): the answers still due. Where the
+  // input is the terminal, its answers come among the keys.
   std::optional<OutputTerminalExchange> exchange;
+  Clock::time_point asked{};     // when the questions went out
   std::optional<KeptView> kept;  // none before the first screen
   int tooSmallRows = 1;          // the rows the request for a larger window takes
 };
@@ -113,6 +115,13 @@ class PosixMachine final : public Platform {
   void takeTerminal();
   void takeFullScreen(FullScreen& screen, bool handedBack);
   void learnSettings(FullScreen& screen);
+  // Reads the answers that have come; true if they said something new.
+  bool answersArrived(FullScreen& screen);
+  const terminal::FoundSettings* answersFound(const FullScreen& screen);
+  // What the answers said taken in: what is put back, and how the screen is drawn.
+  void takeAnswers(FullScreen& screen);
+  // The answers still due at the hand-back, awaited until a bound after the questions.
+  void awaitLateAnswers(FullScreen& screen);
   void armRescueFor(const FullScreen* screen);
   void handTerminalBack();
   void handFullScreenBack(FullScreen& screen, TerminalState was);

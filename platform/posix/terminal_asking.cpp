@@ -33,10 +33,10 @@ terminal::AnswersRead readAnswersUntil(int fd, std::vector<std::uint8_t>& bytes,
   while (true) {
     const terminal::AnswersRead read = terminal::readAnswers(bytes, false);
     if (read.complete || interrupted(read)) break;
+    // Past the deadline what has come is still read, without waiting.
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) break;
     pollfd waiting{fd, POLLIN, 0};
-    const int ready = poll(&waiting, 1, static_cast<int>(left.count()));
+    const int ready = poll(&waiting, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) break;
     std::array<std::uint8_t, 256> arrived{};
@@ -50,13 +50,11 @@ terminal::AnswersRead readAnswersUntil(int fd, std::vector<std::uint8_t>& bytes,
 
 }  // namespace
 
-terminal::AnswersRead askTerminal(int inputFd, int outputFd, Duration bound) {
+void askTerminal(int outputFd) {
   writeIfPossible(outputFd, terminal::questionsToAsk());
-  std::vector<std::uint8_t> bytes;
-  return readAnswersUntil(inputFd, bytes, Clock::now() + bound, 256);
 }
 
-OutputTerminalExchange::OutputTerminalExchange(int outputFd, Duration bound) {
+OutputTerminalExchange::OutputTerminalExchange(int outputFd) {
   // The output's own terminal opened anew, for reading; only while it is ours to change.
   const char* name = ttyname(outputFd);
   if (name == nullptr || tcgetpgrp(outputFd) != getpgrp()) return;
@@ -80,9 +78,19 @@ OutputTerminalExchange::OutputTerminalExchange(int outputFd, Duration bound) {
     fd_ = -1;
     return;
   }
-  writeIfPossible(outputFd, terminal::questionsToAsk());
+  askTerminal(outputFd);
   asked_ = Clock::now();
-  read_ = readAnswersUntil(fd_, bytes_, asked_ + bound, 1);
+}
+
+bool OutputTerminalExchange::readWaiting() {
+  if (fd_ < 0 || read_.complete) return false;
+  const terminal::FoundSettings before = read_.found;
+  read_ = readAnswersUntil(fd_, bytes_, Clock::now(), 1);
+  return read_.found != before || read_.complete;
+}
+
+int OutputTerminalExchange::awaitedFd() const {
+  return read_.complete ? -1 : fd_;
 }
 
 void OutputTerminalExchange::finish(Duration lateBound) {

@@ -12,29 +12,33 @@
 
 namespace gainwise::posix {
 
-// A terminal answers within a round trip; one that answers nothing costs the program this.
-inline constexpr Duration answerBound = std::chrono::milliseconds(250);
-// How long after the questions the answers of a slow terminal are still awaited at the end,
-// where nobody else would read them.
+// How long after the questions the answers of a slow terminal are still awaited when the
+// terminal is handed back, where nobody else would read them. Until then they are read as they
+// come, the screen drawn meanwhile.
 inline constexpr Duration lateAnswerBound = std::chrono::seconds(1);
 
-// Asks on outputFd and reads the answers from inputFd, which is the same terminal in raw mode.
-// Whatever else arrives meanwhile is in the result's otherBytes, for the keys. A Ctrl-C typed,
-// or a break or an end signalled, ends the wait at once.
-terminal::AnswersRead askTerminal(int inputFd, int outputFd, Duration bound = answerBound);
+// The questions about the terminal's settings, out on outputFd. The answers come on the
+// terminal's input, in the order asked, and before the terminal acts on anything sent after the
+// questions: the screen may follow them at once.
+void askTerminal(int outputFd);
 
-// The same exchange when the input is not the terminal (keys from a file, the screen on the
+// The exchange when the input is not the terminal (keys from a file, the screen on the
 // terminal): over the output's terminal opened anew for reading, made quiet, provided the
-// program is in its foreground. What else came is nobody's: dropped. Answers that come after
-// the bound would be the shell's input, shown on its line, so the terminal stays open and
-// quiet until they have all come or the end has waited for them.
+// program is in its foreground. What else came is nobody's: dropped. Answers not yet come
+// would be the shell's input, shown on its line, so the terminal stays open and quiet until
+// they have all come or the end has waited for them.
 class OutputTerminalExchange {
  public:
-  explicit OutputTerminalExchange(int outputFd, Duration bound = answerBound);
+  // Asks, and reads nothing yet.
+  explicit OutputTerminalExchange(int outputFd);
   ~OutputTerminalExchange() { finish(Duration::zero()); }
   OutputTerminalExchange(const OutputTerminalExchange&) = delete;
   OutputTerminalExchange& operator=(const OutputTerminalExchange&) = delete;
 
+  // Reads the answers that have come, without waiting; true if they said something new.
+  bool readWaiting();
+  // The terminal to watch for answers still due (-1: none).
+  int awaitedFd() const;
   const terminal::FoundSettings& found() const { return read_.found; }
   // The terminal read for its answers (-1: none) and the modes that go back on it at the end.
   int fd() const { return fd_; }

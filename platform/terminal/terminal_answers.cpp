@@ -203,6 +203,43 @@ AnswersRead readAnswers(std::span<const std::uint8_t> bytes, bool finished) {
   return read;
 }
 
+void AnswerListener::add(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& keys) {
+  if (complete_) {
+    keys.insert(keys.end(), bytes.begin(), bytes.end());
+    return;
+  }
+  held_.insert(held_.end(), bytes.begin(), bytes.end());
+  take(readAnswers(held_, false), keys);
+}
+
+void AnswerListener::release(std::vector<std::uint8_t>& keys) {
+  if (!held_.empty()) take(readAnswers(held_, true), keys);
+}
+
+void AnswerListener::take(const AnswersRead& read, std::vector<std::uint8_t>& keys) {
+  // Each answer is read whole from the held bytes, so what it says is new or said again.
+  const FoundSettings& learned = read.found;
+  const FoundSettings before = found_;
+  const auto keep = [](auto& into, const auto& from) {
+    if (from) into = from;
+  };
+  keep(found_.cursorStyle, learned.cursorStyle);
+  keep(found_.autowrap, learned.autowrap);
+  keep(found_.cursorKeys, learned.cursorKeys);
+  keep(found_.keypad, learned.keypad);
+  keep(found_.insertMode, learned.insertMode);
+  keep(found_.originMode, learned.originMode);
+  for (std::size_t i = 0; i < found_.mouseTracking.size(); ++i) {
+    keep(found_.mouseTracking[i], learned.mouseTracking[i]);
+  }
+  keep(found_.bracketedPaste, learned.bracketedPaste);
+  found_.multiplexer = found_.multiplexer || learned.multiplexer;
+  keys.insert(keys.end(), read.otherBytes.begin(), read.otherBytes.end());
+  held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(read.used));
+  news_ = news_ || found_ != before || (read.complete && !complete_);
+  complete_ = complete_ || read.complete;
+}
+
 void appendDrawingModes(std::string& out) {
   out += sequence::insertModeOff;
   appendDecMode(out, originModeNumber, false);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gainwise::terminal {
@@ -49,6 +50,32 @@ struct AnswersRead {
 // are keys. A tail that may still become an answer is left unused, unless the exchange is over
 // (finished): then it goes to the other bytes too.
 AnswersRead readAnswers(std::span<const std::uint8_t> bytes, bool finished);
+
+// The answers read as they arrive, among the keys, while the program goes on: the questions go
+// out, the screen straight after them, and each piece read is taken here first.
+class AnswerListener {
+ public:
+  // Takes the bytes just read; those that are no answer are appended to keys, in their order.
+  // A tail that may still become an answer is held back for the next piece.
+  void add(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& keys);
+  // The tail held back is no answer after all (quiet too long, or the exchange is over): it
+  // goes to keys.
+  void release(std::vector<std::uint8_t>& keys);
+  const FoundSettings& found() const { return found_; }
+  // The device attributes came: every answer is in, the rest is keys.
+  bool complete() const { return complete_; }
+  bool holding() const { return !held_.empty(); }
+  // True once after the settings learned have changed, or the answers have all come.
+  bool takeNews() { return std::exchange(news_, false); }
+
+ private:
+  void take(const AnswersRead& read, std::vector<std::uint8_t>& keys);
+
+  std::vector<std::uint8_t> held_;
+  FoundSettings found_;
+  bool complete_ = false;
+  bool news_ = false;
+};
 
 // Where the cursor stands when the terminal is handed back; 0: not known.
 struct CursorSpot {

@@ -2,11 +2,12 @@
 // the terminal, follows a script of keys, waits and signals, and reports what the terminal
 // shows: the text and colours of each row, the cursor's position, visibility and shape, and
 // what the terminal answers when asked its settings.
-//   vterm_driver [--setup BYTES] [--log FILE] [--answer-after MILLISECONDS]
+//   vterm_driver [--setup BYTES] [--log FILE] [--answer-after MILLISECONDS|held]
 //                [--silent-cursor-style yes] [--waits FILE] SCRIPT -- COMMAND...
 // --setup: bytes the terminal takes before the command starts (a test terminal whose settings
 // differ from the defaults); --log: every byte the command wrote, as it came; --answer-after:
-// the terminal's answers to the command's questions come this late, as over a slow link;
+// the terminal's answers to the command's questions come this late, as over a slow link, or
+// (held) only when the script says answer, or never;
 // --silent-cursor-style: a terminal that never answers the question for its cursor's style, as
 // some emulators do not (the question, sent in one write, is dropped unread); --waits: the file
 // the program notes its waits in (GAINWISE_WAITS): a line "waiting" each time it waits for a
@@ -34,6 +35,7 @@
 //   exists FILE        until FILE exists
 //   touch FILE         makes FILE
 //   answered           until every answer held back by --answer-after has been sent
+//   answer             sends the answers held back so far (--answer-after held)
 //   sleep MILLISECONDS a pause in the typing, as a slow link makes one
 //   report             prints the report (once it shows what --expect says, if anything)
 //   until LINE         until a line of the report starts with LINE
@@ -108,6 +110,7 @@ struct LateAnswer {
   std::string bytes;
 };
 std::chrono::milliseconds answerDelay{0};
+bool answersHeld = false;  // until the script says answer
 
 // What each report is to show (--expect), where a multiplexer between passes on the program's
 // screen in its own time: the report waits until it does. By report number, from 1.
@@ -158,6 +161,8 @@ void typeIn(const std::string& bytes) {
 void answer(const char* bytes, size_t length, void*) {
   if (terminal.capturing) {
     terminal.captured.append(bytes, length);
+  } else if (answersHeld) {
+    lateAnswers.push_back({Clock::time_point::max(), std::string(bytes, length)});
   } else if (answerDelay.count() > 0) {
     lateAnswers.push_back({Clock::now() + answerDelay, std::string(bytes, length)});
   } else {
@@ -167,6 +172,7 @@ void answer(const char* bytes, size_t length, void*) {
 
 // Sends the late answers that are due; how long until the next one is, in milliseconds.
 int sendDueAnswers(int timeoutMilliseconds) {
+  if (answersHeld) return timeoutMilliseconds;
   while (!lateAnswers.empty() && lateAnswers.front().due <= Clock::now()) {
     typeIn(lateAnswers.front().bytes);
     lateAnswers.pop_front();
@@ -572,6 +578,9 @@ void runLine(const std::string& line) {
           return false;
         },
         "a report with " + rest);
+  } else if (command == "answer") {
+    for (const LateAnswer& held : lateAnswers) typeIn(held.bytes);
+    lateAnswers.clear();
   } else if (command == "answered") {
     waitUntil([] { return lateAnswers.empty(); }, "the answers sent");
   } else if (command == "report") {
@@ -627,6 +636,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[at], "--setup") == 0) setup = unescaped(argv[at + 1]);
     if (std::strcmp(argv[at], "--log") == 0) terminal.log.open(argv[at + 1], std::ios::binary);
     if (std::strcmp(argv[at], "--answer-after") == 0) {
+      answersHeld = std::strcmp(argv[at + 1], "held") == 0;
       answerDelay = std::chrono::milliseconds(std::atoi(argv[at + 1]));
     }
     if (std::strcmp(argv[at], "--silent-cursor-style") == 0) terminal.silentCursorStyle = true;
@@ -638,7 +648,7 @@ int main(int argc, char** argv) {
   }
   if (at + 2 >= argc || std::strcmp(argv[at + 1], "--") != 0) {
     std::cerr
-        << "usage: vterm_driver [--setup BYTES] [--log FILE] [--answer-after MILLISECONDS] "
+        << "usage: vterm_driver [--setup BYTES] [--log FILE] [--answer-after MILLISECONDS|held] "
            "[--silent-cursor-style yes] [--waits FILE] [--expect FILE [--expect-ignores blink]] "
            "SCRIPT -- COMMAND ARGS...\n";
     return 2;

@@ -276,6 +276,49 @@ sendnow \r"
     fail "answers reached the shell's line"
 }
 
+# Keys typed at a terminal whose answers come late: after the first screen is drawn, after the
+# first key has been taken, or 300 ms after the questions. The screen does not wait for them,
+# and they still decide what is put back.
+late_answers() {
+  setup=$test_terminal
+  answer_after=${1:-held}
+  drive "$(program_run)" <<<"$2"
+  expect_status 0
+  expect_found
+  expect_bar_cursor
+  [ "$(row_text 20)" = "║                      Thank you for using this program                       ║" ] ||
+    fail "the last screen is gone"
+}
+case_found-answers-after-screen() {
+  late_answers held "$start
+answer
+$to_the_end"
+}
+case_found-answers-after-key() {
+  late_answers held "$start
+send \r
+wait unchanged in any way at all
+answer
+send \r
+send 4\r
+wait Thank you for using this program
+send \r"
+}
+case_found-answers-after-300ms() {
+  late_answers 300 "$start
+$to_the_end"
+}
+
+case_found-answers-never() {
+  # A terminal that never answers: the screens all the same, and the common defaults put back.
+  answer_after=held
+  drive "$(program_run)" <<<"$start
+$to_the_end"
+  expect_status 0
+  expect_found
+  expect_window_handed_back 24
+}
+
 case_found-full-output() {
   setup=$test_terminal
   # The first screen left is the first write, which fails.

@@ -1,5 +1,5 @@
-// The exchange with the terminal at the start: what it reads by the bound, and that the person
-// who wants out does not wait for it.
+// The answers at the start, read among the keys as they come: what is learned, the keys kept,
+// and the wait for late answers at the end bounded and cut short by the person who wants out.
 #include "platform/posix/terminal_asking.hpp"
 
 #include <fcntl.h>
@@ -15,8 +15,8 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
-#include <vector>
 
+#include "platform/posix/key_reader.hpp"
 #include "platform/posix/signals.hpp"
 
 namespace gainwise::posix {
@@ -24,59 +24,100 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A terminal that answers nothing: a pipe holding what was typed, and the questions dropped.
-struct SilentTerminal {
+// A terminal whose answers and keys the test types: a pipe to the key reader, which listens
+// for the answers.
+struct TypedTerminal {
   std::array<int, 2> keys{-1, -1};
-  int questions = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  explicit SilentTerminal(const std::string& typed) {
+  KeyReader reader{-1, {}, terminal::KeySource::keyboard};
+  TypedTerminal() {
     EXPECT_EQ(pipe(keys.data()), 0);
-    EXPECT_EQ(write(keys[1], typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    reader = KeyReader(keys[0], {}, terminal::KeySource::keyboard);
+    reader.listenForAnswers();
   }
-  ~SilentTerminal() {
-    for (const int fd : {keys[0], keys[1], questions}) close(fd);
+  ~TypedTerminal() {
+    for (const int fd : keys) close(fd);
+  }
+  void type(const std::string& bytes) const {
+    EXPECT_EQ(write(keys[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  // The characters of the keys decoded so far.
+  std::string typed() {
+    std::string characters;
+    while (reader.keyReady()) characters.push_back(static_cast<char>(reader.takeKey().charCode));
+    return characters;
   }
 };
 
-std::string textOf(const std::vector<std::uint8_t>& bytes) {
-  return {bytes.begin(), bytes.end()};
+TEST(TerminalAsking, TakesTheAnswersOutOfTheKeysAsTheyCome) {
+  TypedTerminal terminal;
+  terminal.type("1\x1b[?7;2$y2");
+  terminal.reader.readWaiting();
+  EXPECT_EQ(terminal.typed(), "12");
+  ASSERT_NE(terminal.reader.answers(), nullptr);
+  EXPECT_EQ(terminal.reader.answers()->found().autowrap, false);
+  EXPECT_FALSE(terminal.reader.answers()->complete());
+  // The rest of an answer split over two reads, then the attributes and a key after them.
+  terminal.type("\x1bP1$r6");
+  terminal.reader.readWaiting();
+  terminal.type(" q\x1b\\\x1b[?62;22c3");
+  terminal.reader.readWaiting();
+  EXPECT_EQ(terminal.typed(), "3");
+  EXPECT_EQ(terminal.reader.answers()->found().cursorStyle, 6);
+  EXPECT_TRUE(terminal.reader.answers()->complete());
 }
 
-TEST(TerminalAsking, KeepsWhatWasTypedWhenTheBoundEndsTheWait) {
-  const std::vector<std::string> typed = {"", "\r", "12\r", "\x1b[A"};
-  for (const std::string& keys : typed) {
-    SilentTerminal terminal(keys);
-    const terminal::AnswersRead read = askTerminal(terminal.keys[0], terminal.questions, 20ms);
-    EXPECT_FALSE(read.complete);
-    EXPECT_EQ(textOf(read.otherBytes), keys);
+TEST(TerminalAsking, AnEscTypedWhileListeningIsAKeyOnceTheInputIsQuiet) {
+  TypedTerminal terminal;
+  terminal.type("\x1b");
+  terminal.reader.readWaiting();
+  EXPECT_EQ(terminal.typed(), "");
+  const std::optional<Duration> patience = terminal.reader.timeToComplete();
+  ASSERT_TRUE(patience.has_value());
+  // The program's own patience: how long it said it would wait for the rest.
+  std::this_thread::sleep_for(*patience);
+  terminal.reader.readWaiting();
+  while (terminal.reader.timeToComplete()) {
+    std::this_thread::sleep_for(*terminal.reader.timeToComplete());
+    terminal.reader.readWaiting();
+  }
+  EXPECT_EQ(terminal.typed(), "\x1b");
+}
+
+TEST(TerminalAsking, AwaitsLateAnswersUntilTheyAllCameOrTheDeadline) {
+  {
+    TypedTerminal terminal;
+    terminal.type("4\x1b[?7;2$y\x1b[?62;22c5");
+    terminal.reader.awaitAnswers(Clock::now() + 10s);  // ends with the answers, not the bound
+    EXPECT_TRUE(terminal.reader.answers()->complete());
+    EXPECT_EQ(terminal.typed(), "45");
+  }
+  {
+    TypedTerminal terminal;
+    terminal.type("6");
+    terminal.reader.awaitAnswers(Clock::now() + 20ms);
+    EXPECT_FALSE(terminal.reader.answers()->complete());
+    EXPECT_EQ(terminal.typed(), "6");
   }
 }
 
-TEST(TerminalAsking, KeepsTheKeysTypedAmongTheAnswers) {
-  SilentTerminal terminal("1\x1b[?7;2$y2\x1b[?62;22c3");
-  const terminal::AnswersRead read = askTerminal(terminal.keys[0], terminal.questions, 10s);
-  EXPECT_TRUE(read.complete);
-  EXPECT_EQ(read.found.autowrap, false);
-  EXPECT_EQ(textOf(read.otherBytes), "123");
-}
-
-// The bound is far beyond the time the exchange takes: the wait ends at the Ctrl-C or the
-// signal, not at the bound.
+// The bound is far beyond the time the test takes: the wait ends at the Ctrl-C or the signal,
+// not at the bound, and the Ctrl-C is still the break.
 TEST(TerminalAsking, EndsTheWaitAtOnceForACtrlCOrASignalledBreakOrEnd) {
   constexpr Duration bound = 10s;
-  const auto askedBefore = [bound](SilentTerminal& terminal) {
-    const Clock::time_point start = Clock::now();
-    const terminal::AnswersRead read = askTerminal(terminal.keys[0], terminal.questions, bound);
-    EXPECT_LT(Clock::now() - start, bound);
-    return textOf(read.otherBytes);
-  };
   {
-    SilentTerminal terminal("1\x03");
-    EXPECT_EQ(askedBefore(terminal), "1\x03");
+    TypedTerminal terminal;
+    terminal.type("1\x03");
+    const Clock::time_point start = Clock::now();
+    terminal.reader.awaitAnswers(start + bound);
+    EXPECT_LT(Clock::now() - start, bound);
+    EXPECT_TRUE(terminal.reader.takeBreakArrived());
   }
   for (volatile std::sig_atomic_t* flag : {&signalFlags().breakKey, &signalFlags().leaveNow}) {
-    SilentTerminal terminal("");
+    TypedTerminal terminal;
     *flag = SIGINT;
-    EXPECT_EQ(askedBefore(terminal), "");
+    const Clock::time_point start = Clock::now();
+    terminal.reader.awaitAnswers(start + bound);
+    EXPECT_LT(Clock::now() - start, bound);
     *flag = 0;
   }
 }
@@ -94,7 +135,7 @@ TEST(TerminalAsking, WaitsOnAfterASignalInterruptsTheWait) {
   sigemptyset(&counting.sa_mask);
   struct sigaction before {};
   ASSERT_EQ(sigaction(SIGUSR1, &counting, &before), 0);
-  SilentTerminal terminal("");
+  TypedTerminal terminal;
   interruptions = 0;
   const pthread_t asking = pthread_self();
   std::thread other([&] {
@@ -107,11 +148,11 @@ TEST(TerminalAsking, WaitsOnAfterASignalInterruptsTheWait) {
     EXPECT_EQ(write(terminal.keys[1], answers.data(), answers.size()),
               static_cast<ssize_t>(answers.size()));
   });
-  const terminal::AnswersRead read = askTerminal(terminal.keys[0], terminal.questions, 10s);
+  terminal.reader.awaitAnswers(Clock::now() + 10s);
   other.join();
   sigaction(SIGUSR1, &before, nullptr);
-  EXPECT_TRUE(read.complete);
-  EXPECT_EQ(read.found.autowrap, false);
+  EXPECT_TRUE(terminal.reader.answers()->complete());
+  EXPECT_EQ(terminal.reader.answers()->found().autowrap, false);
 }
 
 // In the background, the terminal is not the program's to change or to ask: with the keys
@@ -137,7 +178,7 @@ TEST(TerminalAsking, AsksNothingOverTheOutputsTerminalFromTheBackground) {
     tcsetpgrp(terminal, foreground);
     // Were the terminal changed from here, that would go through rather than stop the test.
     signal(SIGTTOU, SIG_IGN);
-    const bool taken = OutputTerminalExchange(terminal, 10ms).fd() >= 0;
+    const bool taken = OutputTerminalExchange(terminal).fd() >= 0;
     kill(foreground, SIGKILL);
     _exit(taken ? 1 : 0);
   }

@@ -103,6 +103,67 @@ TEST(TerminalAnswers, HandsOnTheKeysTypedAmongTheAnswers) {
   }
 }
 
+// Answers read as they come arrive in pieces cut anywhere, with keys typed among them: what is
+// learned, and the keys in their order, are the same as from the whole at once.
+TEST(TerminalAnswers, ListenerLearnsTheSameFromAnswersInAnyPieces) {
+  const std::string stream =
+      "1\x1bP1$r6 q\x1b\\2\x1b[?7;2$y\x1b[A\x1b[>84;0;0c" + std::string(da) + "3\x1b[?7;1$y";
+  const AnswersRead whole = read(stream);
+  ASSERT_TRUE(whole.complete);
+  const std::vector<std::uint8_t> bytes(stream.begin(), stream.end());
+  for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+    for (const bool byteByByte : {false, true}) {
+      AnswerListener listener;
+      std::vector<std::uint8_t> keys;
+      const std::span<const std::uint8_t> all(bytes);
+      if (byteByByte) {
+        for (std::size_t at = 0; at < cut; ++at) listener.add(all.subspan(at, 1), keys);
+      } else {
+        listener.add(all.first(cut), keys);
+      }
+      EXPECT_EQ(listener.complete(), cut >= stream.find(da) + da.size()) << cut;
+      listener.add(all.subspan(cut), keys);
+      EXPECT_TRUE(listener.complete()) << cut;
+      EXPECT_EQ(listener.found(), whole.found) << cut;
+      EXPECT_EQ(std::string(keys.begin(), keys.end()), otherOf(whole)) << cut;
+      EXPECT_FALSE(listener.holding()) << cut;
+    }
+  }
+  EXPECT_EQ(otherOf(whole), "12\x1b[A3\x1b[?7;1$y");
+  EXPECT_EQ(whole.found.autowrap, false);
+  EXPECT_TRUE(whole.found.multiplexer);
+}
+
+// News is told once for each change of what is known, and once for the end of the answers; a
+// tail held as an answer begun goes to the keys when it is given up.
+TEST(TerminalAnswers, ListenerTellsNewsOnceAndReleasesATailThatIsNoAnswer) {
+  AnswerListener listener;
+  std::vector<std::uint8_t> keys;
+  const auto add = [&](std::string_view text) {
+    const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    listener.add(bytes, keys);
+  };
+  add("\x1b[?7;2");
+  EXPECT_FALSE(listener.takeNews());
+  EXPECT_TRUE(listener.holding());
+  add("$y");
+  EXPECT_TRUE(listener.takeNews());
+  EXPECT_FALSE(listener.takeNews());
+  add("\x1b[?7;2$y");  // the same said again
+  EXPECT_FALSE(listener.takeNews());
+  add("\x1b");  // a lone Esc typed: may begin an answer
+  EXPECT_TRUE(listener.holding());
+  listener.release(keys);
+  EXPECT_FALSE(listener.holding());
+  EXPECT_EQ(std::string(keys.begin(), keys.end()), "\x1b");
+  add(da);
+  EXPECT_TRUE(listener.takeNews());
+  EXPECT_TRUE(listener.complete());
+  add("\x1b[?7;1$y");  // after the attributes: keys, whatever they look like
+  EXPECT_EQ(listener.found().autowrap, false);
+  EXPECT_EQ(std::string(keys.begin(), keys.end()), "\x1b\x1b[?7;1$y");
+}
+
 TEST(TerminalAnswers, WaitsForAnAnswerBegunUntilTheExchangeIsOver) {
   const std::string begun = "5\x1b[?7;2$y\x1bP1$r6";
   const AnswersRead waiting = read(begun);
