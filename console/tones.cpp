@@ -20,6 +20,10 @@ void playTone(int hertz, Duration length) {
   platform().startToneAfter(toneEnd(), hertz, length);
 }
 
+std::size_t takeRefusedCharacters(std::span<const Duration> tones) {
+  return platform().refuseCharacterRun(toneEnd(), tones);
+}
+
 void silenceTones() {
   platform().stopTone();
   toneEnd().reset();

@@ -36,5 +36,9 @@ inline void playTone(int hertz, int ticks) {
 }
 // Stops any tone at once and forgets the one that sounded.
 void silenceTones();
+// The keys that follow while each is a typed character refused with tones of these lengths,
+// taken at once where the machine neither shows nor sounds them; how many it took
+// (Platform::refuseCharacterRun).
+std::size_t takeRefusedCharacters(std::span<const Duration> tones);
 
 }  // namespace gainwise

@@ -34,6 +34,14 @@ constexpr std::array<EditKey, 14> editKeys{{
     {scan::down, editCode::down},
 }};
 
+struct BeepTone {
+  int hertz;
+  Duration length;
+};
+constexpr std::array<BeepTone, 2> errorBeepTones{{{1000, toneLength(32)}, {500, toneLength(32)}}};
+constexpr std::array<Duration, 2> errorBeepLengths{errorBeepTones[0].length,
+                                                   errorBeepTones[1].length};
+
 std::optional<int> codeOfExtendedKey(std::uint8_t scanCode) {
   for (const EditKey& key : editKeys) {
     if (key.scanCode == scanCode) return key.code;
@@ -64,8 +72,11 @@ int readKey() {
 }
 
 void errorBeep() {
-  playTone(1000, 32);
-  playTone(500, 32);
+  for (const BeepTone& tone : errorBeepTones) playTone(tone.hertz, tone.length);
+}
+
+void refuseTypedCharacters() {
+  takeRefusedCharacters(errorBeepLengths);
 }
 
 }  // namespace gainwise

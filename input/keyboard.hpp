@@ -26,5 +26,9 @@ inline constexpr int up = 30, down = 31, del = 127;
 int readKey();
 // 1000 Hz then 500 Hz, 32 ticks each.
 void errorBeep();
+// After a typed character was refused with the error beep: the characters typed next, which
+// are refused the same way while nothing else is typed, each with its error beep; taken at
+// once where nothing shows or sounds them, one at a time elsewhere (readKey then sees them).
+void refuseTypedCharacters();
 
 }  // namespace gainwise

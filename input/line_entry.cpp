@@ -175,9 +175,16 @@ void deleteKey(LineState& line) {
   if (line.index < line.length) deleteAtCursor(line);
 }
 
+// A character the full line cannot take: refused, and the characters typed right after it
+// with it, as the line stays full for them.
+void refuseCharacter() {
+  errorBeep();
+  refuseTypedCharacters();
+}
+
 void overwriteCharacter(LineState& line, std::uint8_t character) {
   if (line.index >= maxLineLength) {
-    errorBeep();
+    refuseCharacter();
     return;
   }
   line.text[at(line.index)] = character;
@@ -191,7 +198,7 @@ void overwriteCharacter(LineState& line, std::uint8_t character) {
 
 void insertCharacter(LineState& line, std::uint8_t character) {
   if (line.length >= maxLineLength) {
-    errorBeep();
+    refuseCharacter();
     return;
   }
   // 1. Remember the cursor. 2. Open a place in the text and redraw the new character and the

@@ -128,6 +128,15 @@ class Platform {
   // clock without them. (The caller's optional is updated in place: one returned by value goes
   // through memory a byte at a time.)
   virtual void startToneAfter(std::optional<Instant>& soundingUntil, int hertz, Duration length);
+  // The keys that come next, while each is a typed character (printable ASCII) that the line
+  // refuses, each with the tones of these lengths after it: where nothing is shown or heard
+  // and the keys come straight from a script, the machine may take the whole run at once,
+  // its tones' clock moved as those tones, one after the other from soundingUntil, would have
+  // moved it. Returns how many keys it took; 0, the default, sends each the whole way.
+  virtual std::size_t refuseCharacterRun(std::optional<Instant>& /*soundingUntil*/,
+                                         std::span<const Duration> /*tones*/) {
+    return 0;
+  }
 
   // --- Process ---
   // The program has ended with this status: normalStatus, or failedStatus after an error or

@@ -19,32 +19,54 @@ constexpr const char* cannotWait = "the input cannot be waited for";
 
 }  // namespace
 
+std::size_t KeyReader::readChunk() {
+  if (ended_) return 0;
+  pollfd waiting{fd_, POLLIN, 0};
+  const int ready = poll(&waiting, 1, 0);
+  if (ready < 0 && errno != EINTR && errno != EAGAIN) throw InputFailed{cannotWait, errno};
+  if ((waiting.revents & POLLNVAL) != 0) throw InputFailed{cannotRead, EBADF};
+  if (ready <= 0 || (waiting.revents & (POLLIN | POLLHUP | POLLERR)) == 0) return 0;
+  const auto count = read(fd_, chunk_.data(), chunk_.size());
+  if (count < 0) {
+    // A non-blocking stdin with nothing in it yet: the wait goes on in poll, as for any key.
+    if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) return 0;
+    // Never taken for the end of the input: the break would hide the reason.
+    throw InputFailed{cannotRead, errno};
+  }
+  if (count == 0) {
+    ended_ = true;  // the end of the file, or a terminal that is gone
+    return 0;
+  }
+  lastByte_ = Clock::now();
+  return static_cast<std::size_t>(count);
+}
+
 void KeyReader::readWaiting() {
-  while (!ended_) {
-    pollfd waiting{fd_, POLLIN, 0};
-    const int ready = poll(&waiting, 1, 0);
-    if (ready < 0 && errno != EINTR && errno != EAGAIN) throw InputFailed{cannotWait, errno};
-    if ((waiting.revents & POLLNVAL) != 0) throw InputFailed{cannotRead, EBADF};
-    if (ready <= 0 || (waiting.revents & (POLLIN | POLLHUP | POLLERR)) == 0) break;
-    const auto count = read(fd_, chunk_.data(), chunk_.size());
-    if (count < 0) {
-      // A non-blocking stdin with nothing in it yet: the wait goes on in poll, as for any key.
-      if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) break;
-      // Never taken for the end of the input: the break would hide the reason.
-      throw InputFailed{cannotRead, errno};
-    }
-    if (count == 0) {
-      ended_ = true;  // the end of the file, or a terminal that is gone
-      break;
-    }
-    take(std::span<const std::uint8_t>(chunk_).first(static_cast<std::size_t>(count)));
-    lastByte_ = Clock::now();
+  while (const std::size_t count = readChunk()) {
+    take(std::span<const std::uint8_t>(chunk_).first(count));
     stream_.decode(quiet());
     // A pipe may hold a whole session: read on only while no key is complete.
     if (!readsAhead_ && stream_.keyReady()) return;
   }
   releaseHeldAnswer();
   stream_.decode(quiet());
+}
+
+std::size_t KeyReader::skipCharacterKeys() {
+  std::size_t skipped = stream_.skipCharacterKeys();
+  // The bytes read go past the decoder while they are plain characters: no key is made of
+  // them. A signal to act on ends the run.
+  while (!stream_.keyReady() && signalFlags().woken == 0) {
+    const std::size_t count = readChunk();
+    if (count == 0) break;
+    const auto bytes = std::span<const std::uint8_t>(chunk_).first(count);
+    const std::size_t plain = stream_.skipCharacterBytes(bytes);
+    take(bytes.subspan(plain));
+    stream_.decode(quiet());
+    skipped += plain + stream_.skipCharacterKeys();
+  }
+  stream_.decode(quiet());
+  return skipped;
 }
 
 void KeyReader::take(std::span<const std::uint8_t> bytes) {

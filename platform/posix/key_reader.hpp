@@ -32,6 +32,9 @@ class KeyReader {
   bool keyReady() const { return stream_.keyReady(); }
   // The keys decoded into the buffer as their source hands them over.
   void passKeys(KeyboardBuffer& buffer) { stream_.passKeys(buffer); }
+  // Drops the keys that come next while each is a typed character, those decoded and those
+  // still to be read, reading on as the input has them now; how many.
+  std::size_t skipCharacterKeys();
   // The next decoded key; only called when keyReady() said so.
   KeyPress takeKey() { return stream_.takeKey(); }
   // True once for the Ctrl-C presses read since the last call (keys typed at a terminal).
@@ -66,6 +69,9 @@ class KeyReader {
 
  private:
   Duration quiet() const;
+  // Reads what is waiting into chunk_, without blocking; how many bytes (0: none now, or the
+  // end, which sets ended_).
+  std::size_t readChunk();
   // The bytes read, through the answers while they are listened for, to the keys.
   void take(std::span<const std::uint8_t> bytes);
   // A tail held as a possible answer for as long as a key's bytes may be apart is a key.

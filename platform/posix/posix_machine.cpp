@@ -493,6 +493,22 @@ void PosixMachine::startToneAfter(std::optional<Instant>& soundingUntil, int her
   Platform::startToneAfter(soundingUntil, hertz, length);
 }
 
+std::size_t PosixMachine::refuseCharacterRun(std::optional<Instant>& soundingUntil,
+                                             std::span<const Duration> tones) {
+  // Each key of the run would show the same screen to nobody and sound tones nobody hears: the
+  // run costs its reading. Only a script's keys that go to the program straight, with no
+  // signal to act on first; a signal that comes during the run is seen after it, as if it had
+  // come after those keys.
+  terminal::Transcript* plain = transcript();
+  if (plain == nullptr || setup_.inputIsTerminal || keyboard_.canTake() ||
+      signalFlags().woken != 0) {
+    return 0;
+  }
+  const std::size_t refused = keys_.skipCharacterKeys();
+  plain->repeatTones(soundingUntil, tones, refused);
+  return refused;
+}
+
 // The status is the caller's to return; the machine needs only that the run has ended, and a
 // test its word on how.
 void PosixMachine::finish(int status) {

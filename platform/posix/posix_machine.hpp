@@ -96,6 +96,8 @@ class PosixMachine final : public Platform {
   void startTone(int hertz, Duration length) override;
   void stopTone() override;
   void startToneAfter(std::optional<Instant>& soundingUntil, int hertz, Duration length) override;
+  std::size_t refuseCharacterRun(std::optional<Instant>& soundingUntil,
+                                 std::span<const Duration> tones) override;
   void finish(int status) override;
 
  private:

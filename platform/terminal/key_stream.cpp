@@ -108,6 +108,27 @@ std::optional<Duration> KeyStream::patience() const {
   return std::nullopt;
 }
 
+std::size_t KeyStream::skipCharacterKeys() {
+  const std::size_t first = nextKey_;
+  while (nextKey_ < keys_.size() && isPlainCharacter(keys_[nextKey_].charCode)) ++nextKey_;
+  const std::size_t skipped = nextKey_ - first;
+  if (nextKey_ == keys_.size()) {
+    keys_.clear();
+    nextKey_ = 0;
+  }
+  return skipped;
+}
+
+std::size_t KeyStream::skipCharacterBytes(std::span<const std::uint8_t> bytes) {
+  if (keyReady() || !bytes_.empty() || rest_ != ReportRest::none || pasting_ || !pasted_.empty()) {
+    return 0;
+  }
+  std::size_t plain = 0;
+  while (plain < bytes.size() && isPlainCharacter(bytes[plain])) ++plain;
+  if (plain > 0) afterLoneCarriageReturn_ = false;
+  return plain;
+}
+
 void KeyStream::passKeys(KeyboardBuffer& buffer) {
   if (source_ == KeySource::script) {
     if (!buffer.hasKey() && keyReady()) buffer.push(takeKey());

@@ -51,6 +51,12 @@ class KeyStream {
     }
     return key;
   }
+  // Takes the decoded keys that come next while each is a typed character (printable ASCII),
+  // and drops them; how many there were.
+  std::size_t skipCharacterKeys();
+  // Bytes just read, when nothing decoded or begun waits before them: how many at their start
+  // are typed characters, taken as keys and dropped at once (0 while anything waits).
+  std::size_t skipCharacterBytes(std::span<const std::uint8_t> bytes);
   // The decoded keys into the buffer as their source hands them over.
   void passKeys(KeyboardBuffer& buffer);
   // Some bytes are waiting for the rest of their key, or a report is still arriving.

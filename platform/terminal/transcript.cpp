@@ -27,4 +27,17 @@ void Transcript::startToneAfter(std::optional<Instant>& soundingUntil, Duration 
   soundingUntil = skipped_ + length;
 }
 
+void Transcript::repeatTones(std::optional<Instant>& soundingUntil,
+                             std::span<const Duration> lengths, std::size_t times) {
+  if (times == 0 || lengths.empty()) return;
+  for (const Duration length : lengths) startToneAfter(soundingUntil, length);
+  // From the second row on, each tone waits for the one before it to its end: every row moves
+  // the clock, and the end of the sounding, by the lengths of the whole row.
+  Duration row{};
+  for (const Duration length : lengths) row += length;
+  const Duration rest = row * static_cast<Duration::rep>(times - 1);
+  skipped_ += rest;
+  *soundingUntil += rest;
+}
+
 }  // namespace gainwise::terminal

@@ -29,6 +29,10 @@ class Transcript {
   void skipWaitUntil(Instant when);
   // As Platform::startToneAfter, with no clock to read and nothing to sound.
   void startToneAfter(std::optional<Instant>& soundingUntil, Duration length);
+  // The tones of these lengths started one after the other, the whole row of them this many
+  // times over.
+  void repeatTones(std::optional<Instant>& soundingUntil, std::span<const Duration> lengths,
+                   std::size_t times);
 
  private:
   GlyphSet glyphs_;

@@ -52,14 +52,23 @@ case_refused-keys() {
 
 case_long-line() {
   # A megabyte typed into the menu's reply: every key past the 255th is refused as the first
-  # one past it is, so the transcript is that of a reply one character too long.
-  for length in 256 1000000; do
-    { printf '\n\n'; head -c "$length" /dev/zero | tr '\0' 1; printf '\n4\n\n'; } >"$work/in-$length"
-    status=0
-    timeout 50 "$program" <"$work/in-$length" >"$work/out-$length" || status=$?
-    [ "$status" = 0 ] || fail "$length characters: exit status $status"
-  done
-  cmp -s "$work/out-256" "$work/out-1000000" || fail "the transcripts differ"
+  # one past it is, so the transcript is that of a reply one character too long; also where
+  # the refused run ends in an edit (Backspace and a digit), and in insert mode (Left, Ins).
+  while IFS='|' read -r name before after; do
+    for refused in 1 999745; do
+      { printf '\n\n'; head -c 255 /dev/zero | tr '\0' 1; printf "$before"
+        head -c "$refused" /dev/zero | tr '\0' 1; printf "$after\n4\n\n"; } >"$work/in"
+      status=0
+      timeout 50 "$program" <"$work/in" >"$work/out-$name-$refused" || status=$?
+      [ "$status" = 0 ] || fail "$name, $refused refused: exit status $status"
+    done
+    cmp -s "$work/out-$name-1" "$work/out-$name-999745" || fail "$name: the transcripts differ"
+  done <<'TABLE'
+plain||
+edited||\b2
+inserting|\e[D\e[2~|
+TABLE
+  cp "$work/out-plain-1" "$work/out-256"
   # The reply runs on over the rows below it, up to the report of its number.
   [ "$(tr -d '\n' <"$work/out-256" | grep -oE '1+Overflow' | tr -cd 1 | wc -c)" = 255 ] ||
     fail "not 255 characters in the reply"

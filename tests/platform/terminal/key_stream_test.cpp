@@ -172,6 +172,58 @@ TEST(KeyStream, DecodesKeysAsTheirBytesArriveAndTheInputFallsQuiet) {
 
 // The stream takes runs of printable characters without the decoder: each must still be the
 // key the decoder gives it alone, in either encoding, from a pipe or a terminal.
+// A run of typed characters dropped at once: the decoded keys up to the first of another kind,
+// then the bytes read next while nothing waits before them. What is left comes out as it
+// would have, one key at a time.
+TEST(KeyStream, SkipsTypedCharactersUpToTheFirstKeyOfAnotherKind) {
+  struct Case {
+    const char* what;
+    std::string decodedFirst;  // decoded before the skip
+    std::string readNext;      // read afterwards, skipped while plain
+    std::size_t skipped;
+  };
+  const std::vector<Case> cases = {
+      {"all plain", "abc", "def", 6},
+      {"an Enter among the decoded keys", "ab\r1", "xyz", 2},
+      {"an Enter among the bytes read", "ab", "cd\r1", 4},
+      {"a key begun waits: the bytes after it are not skipped", "a\x1b", "bc", 1},
+      {"nothing plain", "\x1b[A", "1", 0},
+  };
+  const auto bytesOf = [](const std::string& text) {
+    return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                         text.size());
+  };
+  KeyDecoderOptions options;
+  options.lineFeedIsEnter = true;
+  for (const Case& c : cases) {
+    KeyStream oneByOne(options);
+    std::vector<KeyPress> all;
+    oneByOne.add(bytesOf(c.decodedFirst));
+    oneByOne.decode(0ms);
+    oneByOne.add(bytesOf(c.readNext));
+    oneByOne.decode(inputEnded);
+    while (oneByOne.keyReady()) all.push_back(oneByOne.takeKey());
+
+    KeyStream stream(options);
+    stream.add(bytesOf(c.decodedFirst));
+    stream.decode(0ms);
+    std::size_t skipped = stream.skipCharacterKeys();
+    const std::span<const std::uint8_t> next = bytesOf(c.readNext);
+    const std::size_t plain = stream.skipCharacterBytes(next);
+    skipped += plain;
+    stream.add(next.subspan(plain));
+    stream.decode(inputEnded);
+    skipped += stream.skipCharacterKeys();
+    std::vector<KeyPress> left;
+    while (stream.keyReady()) left.push_back(stream.takeKey());
+    EXPECT_EQ(skipped, c.skipped) << c.what;
+    ASSERT_LE(skipped, all.size()) << c.what;
+    EXPECT_EQ(left,
+              std::vector<KeyPress>(all.begin() + static_cast<std::ptrdiff_t>(skipped), all.end()))
+        << c.what;
+  }
+}
+
 TEST(KeyStream, TakesEveryPrintableCharacterAsTheDecoderDoes) {
   std::string printable;
   for (int byte = 0x20; byte < 0x7F; ++byte) printable += static_cast<char>(byte);

@@ -72,5 +72,37 @@ TEST(Transcript, ToneWaitsPassAtOnceAndKeepTheTonesInOrder) {
   EXPECT_EQ(transcript.now(), Instant(milliseconds(150)));
 }
 
+// A row of tones repeated at once moves the clock, and the end of the sounding, as the tones
+// started one by one do, whatever sounds when the row begins.
+TEST(Transcript, TonesRepeatedAtOnceKeepTheClockOfTonesOneByOne) {
+  const std::vector<Duration> beep = {milliseconds(55), milliseconds(30)};
+  struct Start {
+    const char* what;
+    Instant skipped;
+    std::optional<Instant> soundingUntil;
+  };
+  const std::vector<Start> starts = {
+      {"nothing sounding", Instant(milliseconds(7)), std::nullopt},
+      {"a tone sounding on", Instant(milliseconds(7)), Instant(milliseconds(900))},
+      {"a tone run out", Instant(milliseconds(500)), Instant(milliseconds(20))},
+  };
+  for (const Start& start : starts) {
+    for (const std::size_t times : {0UL, 1UL, 2UL, 1000UL}) {
+      Transcript oneByOne(GlyphSet::utf8);
+      Transcript atOnce(GlyphSet::utf8);
+      oneByOne.skipWaitUntil(start.skipped);
+      atOnce.skipWaitUntil(start.skipped);
+      std::optional<Instant> untilOneByOne = start.soundingUntil;
+      std::optional<Instant> untilAtOnce = start.soundingUntil;
+      for (std::size_t i = 0; i < times; ++i) {
+        for (const Duration length : beep) oneByOne.startToneAfter(untilOneByOne, length);
+      }
+      atOnce.repeatTones(untilAtOnce, beep, times);
+      EXPECT_EQ(atOnce.now(), oneByOne.now()) << start.what << ", " << times;
+      EXPECT_EQ(untilAtOnce, untilOneByOne) << start.what << ", " << times;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gainwise::terminal
