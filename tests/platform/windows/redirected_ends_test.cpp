@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/converter.hpp"
+#include "platform/cp437.hpp"
 #include "platform/exit_status.hpp"
 #include "platform/pc_keys.hpp"
 #include "platform/windows/console_machine.hpp"
@@ -78,18 +79,7 @@ std::string windowAsLines(const FakeConsole& console) {
   for (std::size_t r = 0; r < rows.size(); ++r) {
     std::u16string& row = rows[r];
     row.erase(row.find_last_not_of(u' ') + 1);
-    for (const char16_t c : row) {
-      if (c < 0x80) {
-        text.push_back(static_cast<char>(c));
-      } else if (c < 0x800) {
-        text.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-      } else {
-        text.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        text.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        text.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-      }
-    }
+    for (const char16_t c : row) appendUtf8(text, c);
     text.push_back('\n');
     if (!row.empty()) used = text.size();
   }
