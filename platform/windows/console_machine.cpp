@@ -145,9 +145,11 @@ KeyOrBreak ConsoleMachine::nextKey() {
       console_.waitForInput(tooSmallLookMilliseconds);
       continue;
     }
-    // Once for each wait, not for each look at the window.
+    // Once for each wait for a key: neither a look at the window nor an event that is no key
+    // (a key released, a modifier) is a new one, so that a test counting them is never ahead.
     if (!reported) reportWaitingForKey();
-    reported = console_.waitForInput(windowLookMilliseconds) == WaitEnd::timeout;
+    reported = true;
+    console_.waitForInput(windowLookMilliseconds);
   }
 }
 
