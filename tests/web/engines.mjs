@@ -126,9 +126,18 @@ async function webkitEngine(name) {
     env.DISPLAY = `:${display}`;
   }
   const port = await freePort();
-  const driver = spawn(webkit.driver, [`--port=${port}`], { stdio: "ignore", env });
+  // In a process group of its own, so that the browser it starts ends with it.
+  const driver = spawn(webkit.driver, [`--port=${port}`], { stdio: "ignore", env, detached: true });
   children.push(driver);
-  const stop = () => { for (const child of children.reverse()) child.kill(); };
+  const stop = () => {
+    for (const child of children.reverse()) {
+      try {
+        process.kill(child === driver ? -child.pid : child.pid);
+      } catch {
+        // ended already
+      }
+    }
+  };
   let session;
   try {
     await listening(port, driver);
