@@ -129,10 +129,10 @@ void readTypeMarkOrExponent(Cursor& cursor, DecimalNumber& number) noexcept {
 }
 
 // The common field: an optional sign, at most seven digits with at most one point among them,
-// perhaps an exponent of one digit (E or D, a sign), right up to the end of the text or a comma:
-// no blank, mark or radix. The digits are below 10^7, on the short path, and the power of ten
-// stays within 10^-16 to 10^9. Nothing where the field is any other: the whole grammar reads
-// that one.
+// perhaps an exponent of one or two digits (E or D, a sign), right up to the end of the text or
+// a comma: no blank, mark or radix. The digits are below 10^7, on the short path, and the value
+// is the one the whole grammar would find for them. Nothing where the field is any other: the
+// whole grammar reads that one.
 std::optional<ParseResult> parsePlainDecimal(std::string_view line, std::size_t position) noexcept {
   const char* const text = line.data();
   const std::size_t size = line.size();
@@ -145,8 +145,8 @@ std::optional<ParseResult> parsePlainDecimal(std::string_view line, std::size_t 
   for (; at < size; ++at) {
     const char c = text[at];
     if (c >= '0' && c <= '9') {
+      if (++count > 7) return std::nullopt;
       digits = digits * 10 + static_cast<std::uint32_t>(c - '0');
-      ++count;
     } else if (c == '.' && afterPoint < 0) {
       afterPoint = count;
     } else {
@@ -158,12 +158,24 @@ std::optional<ParseResult> parsePlainDecimal(std::string_view line, std::size_t 
     ++at;
     const bool negativePower = at < size && text[at] == '-';
     if (at < size && (text[at] == '-' || text[at] == '+')) ++at;
-    if (at == size || text[at] < '0' || text[at] > '9') return std::nullopt;
-    const int power = text[at++] - '0';
+    int power = 0;
+    for (const std::size_t first = at; at < size && text[at] >= '0' && text[at] <= '9'; ++at) {
+      if (at - first == 2) return std::nullopt;
+      power = power * 10 + (text[at] - '0');
+    }
+    if (text[at - 1] < '0' || text[at - 1] > '9') return std::nullopt;  // no digit
     exponent += negativePower ? -power : power;
   }
-  if (count > 7 || (at < size && text[at] != ',')) return std::nullopt;
-  return ParseResult{plainDecimalValue(digits, exponent, negative), at, false};
+  if (at < size && text[at] != ',') return std::nullopt;
+  if (exponent >= -16 && exponent <= 9) {
+    return ParseResult{plainDecimalValue(digits, exponent, negative), at, false};
+  }
+  const NumberValue value = decimalValue({.digits = digits,
+                                          .exponent = exponent,
+                                          .negative = negative,
+                                          .longPath = false,
+                                          .sticky = false});
+  return ParseResult{value.value, at, value.overflow};
 }
 
 }  // namespace

@@ -23,9 +23,8 @@ struct NumberValue {
 
 NumberValue decimalValue(const DecimalNumber& number) noexcept;
 
-// The short path's value where the digits are below 10^7 and the exponent from -16 to 9:
-// digits x 10^exponent, with no overflow and no underflow possible. The same value as
-// decimalValue's.
+// decimalValue's value where the digits are below 10^7 and the exponent from -16 to 9, where
+// no overflow and no underflow is possible, in fewer steps.
 Single plainDecimalValue(std::uint32_t digits, int exponent, bool negative) noexcept;
 
 }  // namespace gainwise

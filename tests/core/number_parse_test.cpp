@@ -186,7 +186,8 @@ TEST(ParseNumber, AgreesWithCorrectRounding) {
   }
 }
 
-// A field of the common form (sign, up to seven digits with a point, a one-digit exponent) is
+// A field of the common form (sign, up to seven digits with a point, an exponent of one or two
+// digits) is
 // read without the whole grammar's steps; the same field with a blank after every character
 // can only be read by them. Both must give the same value and stop at the same place.
 TEST(ParseNumber, CommonFieldsReadAsTheWholeGrammarReadsThem) {
@@ -204,8 +205,11 @@ TEST(ParseNumber, CommonFieldsReadAsTheWholeGrammarReadsThem) {
     EXPECT_EQ(plain.position, text.size()) << text;
     EXPECT_EQ(whole.position, blanks.size()) << text;
   };
-  for (const char* text : {"22E-4", "-3.25e+2", "1.5D3", "9999999E9", ".0000001E-9", "-.5",
-                           "16777215", "0.1", "7.", "+0E9", "-", "", ".", "1234567.E-9"}) {
+  for (const char* text :
+       {"22E-4",    "-3.25e+2",    "1.5D3",      "9999999E9",  ".0000001E-9", "-.5",
+        "16777215", "0.1",         "7.",         "+0E9",       "-",           "",
+        ".",        "1234567.E-9", "1.70141E38", "1.70142E38", "1E39",        "0E39",
+        "3E-39",    "1E-39",       "5E-55",      "5E-56"}) {
     compare(text);
   }
   std::mt19937 random(3);
@@ -217,8 +221,9 @@ TEST(ParseNumber, CommonFieldsReadAsTheWholeGrammarReadsThem) {
       if (d == point) text += '.';
       if (d < digits) text += static_cast<char>('0' + random() % 10);
     }
-    if (random() % 2)
-      text += std::string("E") + "+-"[random() % 2] + static_cast<char>('0' + random() % 10);
+    if (random() % 2) {
+      text += std::string("E") + "+-"[random() % 2] + std::to_string(random() % 60);
+    }
     compare(text);
   }
 }
