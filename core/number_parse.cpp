@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 
 #include "core/number_value.hpp"
 
@@ -132,8 +131,8 @@ void readTypeMarkOrExponent(Cursor& cursor, DecimalNumber& number) noexcept {
 // perhaps an exponent of one or two digits (E or D, a sign), right up to the end of the text or
 // a comma: no blank, mark or radix. The digits are below 10^7, on the short path, and the value
 // is the one the whole grammar would find for them. Nothing where the field is any other: the
-// whole grammar reads that one.
-std::optional<ParseResult> parsePlainDecimal(std::string_view line, std::size_t position) noexcept {
+// whole grammar reads that one (false).
+bool readPlainDecimal(std::string_view line, std::size_t position, ParseResult& result) noexcept {
   const char* const text = line.data();
   const std::size_t size = line.size();
   std::size_t at = std::min(position, size);
@@ -145,7 +144,7 @@ std::optional<ParseResult> parsePlainDecimal(std::string_view line, std::size_t 
   for (; at < size; ++at) {
     const char c = text[at];
     if (c >= '0' && c <= '9') {
-      if (++count > 7) return std::nullopt;
+      if (++count > 7) return false;
       digits = digits * 10 + static_cast<std::uint32_t>(c - '0');
     } else if (c == '.' && afterPoint < 0) {
       afterPoint = count;
@@ -160,22 +159,24 @@ std::optional<ParseResult> parsePlainDecimal(std::string_view line, std::size_t 
     if (at < size && (text[at] == '-' || text[at] == '+')) ++at;
     int power = 0;
     for (const std::size_t first = at; at < size && text[at] >= '0' && text[at] <= '9'; ++at) {
-      if (at - first == 2) return std::nullopt;
+      if (at - first == 2) return false;
       power = power * 10 + (text[at] - '0');
     }
-    if (text[at - 1] < '0' || text[at - 1] > '9') return std::nullopt;  // no digit
+    if (text[at - 1] < '0' || text[at - 1] > '9') return false;  // no digit
     exponent += negativePower ? -power : power;
   }
-  if (at < size && text[at] != ',') return std::nullopt;
+  if (at < size && text[at] != ',') return false;
   if (exponent >= -16 && exponent <= 9) {
-    return ParseResult{plainDecimalValue(digits, exponent, negative), at, false};
+    result = {plainDecimalValue(digits, exponent, negative), at, false};
+    return true;
   }
   const NumberValue value = decimalValue({.digits = digits,
                                           .exponent = exponent,
                                           .negative = negative,
                                           .longPath = false,
                                           .sticky = false});
-  return ParseResult{value.value, at, value.overflow};
+  result = {value.value, at, value.overflow};
+  return true;
 }
 
 }  // namespace
@@ -184,7 +185,8 @@ std::optional<ParseResult> parsePlainDecimal(std::string_view line, std::size_t 
 // 2. A type mark or an exponent.
 // 3. The value of digits and exponent, or overflow.
 ParseResult parseNumber(std::string_view line, std::size_t position) noexcept {
-  if (const auto plain = parsePlainDecimal(line, position)) return *plain;
+  // Not an optional: built a byte at a time and read back whole, it would stall the return.
+  if (ParseResult plain; readPlainDecimal(line, position, plain)) return plain;
   Cursor cursor{line, std::min(position, line.size())};
   DecimalNumber number;
   if (cursor.next() == '&') {
