@@ -37,8 +37,12 @@ keys_from_a_file = case_name.endswith(KEYS_FROM_A_FILE)
 # "..., screens to a file": the keys typed at the console, the screens as lines to stdout.
 SCREENS_TO_A_FILE = ", screens to a file"
 screens_to_a_file = case_name.endswith(SCREENS_TO_A_FILE)
+# "..., in a larger window": a pane of 100 x 30 full of earlier text, blank beyond the screen.
+LARGER_WINDOW = ", in a larger window"
+larger_window = case_name.endswith(LARGER_WINDOW)
 reference_name = case_name[:-len(KEYS_FROM_A_FILE)] if keys_from_a_file else \
-    case_name[:-len(SCREENS_TO_A_FILE)] if screens_to_a_file else case_name
+    case_name[:-len(SCREENS_TO_A_FILE)] if screens_to_a_file else \
+    case_name[:-len(LARGER_WINDOW)] if larger_window else case_name
 with open(reference_file, encoding="utf-8") as f:
     reference = {"steps": [{"press": "Control+c"}], "ended": True, "status": 3} if small_window \
         else next(c for c in json.load(f) if c["name"] == reference_name)
@@ -206,11 +210,14 @@ try:
             f.write("".join(step.get("text", "\n") for step in reference["steps"]))
     screens_file = os.path.join(work, "screens") if screens_to_a_file else "/dev/tty"
     with open(script, "w") as f:
+        if larger_window:
+            f.write("for i in $(seq 30); do printf '%099d\\n' $i; done\n")
         f.write('"%s" "%s" "%s" < "%s" > "%s"\necho $? > "%s.new"; mv "%s.new" "%s"\n'
                 'exec sleep infinity\n' % (wine_run, prefix, program, keys_file, screens_file,
                                    status_file, status_file, status_file))
     # bash, which outlives a Ctrl-C that its program took as a key (dash would die of it).
-    width, height = ("70", "20") if small_window else ("80", "25")
+    width, height = ("70", "20") if small_window else ("100", "30") if larger_window else \
+        ("80", "25")
     tmux("new-session", "-d", "-x", width, "-y", height, "bash " + script)
     if small_window:
         until("the line asking for room", lambda: capture().split("\n")[0] ==
@@ -248,6 +255,12 @@ try:
         print("ok: %s" % case_name)
         sys.exit(0)
     expect_reference_screen()
+    if larger_window:
+        rows = tmux("capture-pane", "-p").split("\n")
+        for r, row in enumerate(rows[:30]):
+            beyond = row[80:] if r < 25 else row
+            if beyond.strip():
+                fail("row %d keeps earlier text beyond the screen: %r" % (r + 1, beyond))
     print("ok: %s" % case_name)
 finally:
     subprocess.run(["tmux", "-L", server, "kill-server"], env=env, capture_output=True)
