@@ -1,5 +1,7 @@
 #include "platform/windows/transcript_machine.hpp"
 
+#include "platform/waits_report.hpp"
+
 namespace gainwise::windows {
 
 bool TranscriptMachine::sleepUntil(Instant when) {
@@ -12,8 +14,9 @@ void TranscriptMachine::startToneAfter(std::optional<Instant>& soundingUntil, in
   lines_.transcript().startToneAfter(soundingUntil, length);
 }
 
-void TranscriptMachine::finish(int) {
+void TranscriptMachine::finish(int status) {
   lines_.end();
+  reportEnded(status);
 }
 
 }  // namespace gainwise::windows
