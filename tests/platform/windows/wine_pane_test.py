@@ -122,6 +122,14 @@ def until(what, holds, seconds=30):
         time.sleep(0.02)
 
 
+def pane_is_raw():
+    """Whether wine has taken the pane's terminal: keys typed before would be cooked by its line
+    discipline, a CR made an LF."""
+    tty = tmux("display", "-p", "#{pane_tty}").strip()
+    modes = subprocess.run(["stty", "-a", "-F", tty], capture_output=True, text=True).stdout
+    return "-icanon" in modes.split()
+
+
 def waits():
     """The program's waits for a key, and its end, so far."""
     try:
@@ -225,6 +233,8 @@ try:
     else:
         # Its first wait, or its end where the keys come from a file.
         until("the program waited for its first key", lambda: waits() > 0)
+        if not keys_from_a_file:
+            until("the console took the terminal", pane_is_raw)
     for step in [] if keys_from_a_file else reference["steps"]:
         send(step)
     if reference["ended"]:
