@@ -21,11 +21,18 @@ using namespace gainwise;
 using namespace gainwise::terminal;
 
 // The style of a terminal that erases in the current colours with the erase and repeat codes
-// (xterm-256color), and of one that does not (tmux-256color): today's way.
+// (xterm-256color), and of one that does not (tmux-256color): today's way, in a window of the
+// screen's size, as ncurses's peer draws in.
 RenderStyle erasingStyle() {
   RenderStyle style;
   style.erases = true;
   style.repeats = true;
+  style.screenFillsWindow = true;
+  return style;
+}
+RenderStyle plainStyle() {
+  RenderStyle style;
+  style.screenFillsWindow = true;
   return style;
 }
 
@@ -69,7 +76,7 @@ void firstFullScreen(benchmark::State& state) {
   };
   std::size_t sent = 0;
   for (auto _ : state) {
-    sent = drawn({});
+    sent = drawn(plainStyle());
     benchmark::DoNotOptimize(sent);
   }
   const double budget = 1.2 * static_cast<double>(glyphBytes) + 8.0 * screenRows;
@@ -151,7 +158,7 @@ void editKeys(benchmark::State& state) {
       const std::size_t sent = bytesOfEditKey(edit, erasingStyle());
       state.counters[edit.name] = static_cast<double>(sent);
       state.counters[std::string(edit.name) + "Plain"] =
-          static_cast<double>(bytesOfEditKey(edit, {}));
+          static_cast<double>(bytesOfEditKey(edit, plainStyle()));
       if (edit.oneCell) most = std::max(most, sent);
     }
   }
@@ -219,7 +226,7 @@ void wholeSessionBytes(benchmark::State& state) {
   const std::size_t framing = bytes.size();
   state.counters["screens"] = static_cast<double>(session.frames.size());
   state.counters["bytes"] = static_cast<double>(sent);
-  state.counters["bytesPlain"] = static_cast<double>(total({}));
+  state.counters["bytesPlain"] = static_cast<double>(total(plainStyle()));
   state.counters["lowerBound"] = static_cast<double>(lowerBound);
   state.counters["takeOverAndHandBack"] = static_cast<double>(framing);
 }

@@ -331,8 +331,9 @@ void PosixMachine::suspend() {
   takeTerminal();
 }
 
-TerminalState PosixMachine::stateForSize() const {
+TerminalState PosixMachine::stateForSize() {
   const WindowSize size = windowSize(setup_.outputFd);
+  setup_.style.screenFillsWindow = size.columns == screenColumns && size.rows == screenRows;
   const bool tooSmall = size.columns < screenColumns || size.rows < screenRows;
   return tooSmall ? TerminalState::tooSmall : TerminalState::drawing;
 }

@@ -132,7 +132,8 @@ class PosixMachine final : public Platform {
   bool appendLastLine(std::string& out, const FullScreen& screen) const;
   void suspend();
   // Drawing, or too small, as the window's size is now.
-  TerminalState stateForSize() const;
+  // The window's size taken in: whether the screen fills it is the renderer's to know.
+  TerminalState stateForSize();
   void repaint(FullScreen& screen);
   // The screen up to the cursor on a terminal that prints lines.
   void showLines(PrintedLines& lines);

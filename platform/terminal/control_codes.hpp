@@ -13,6 +13,8 @@ namespace controlByte {
 inline constexpr std::uint8_t ctrlC = 0x03;  // the break, where the terminal does not signal it
 inline constexpr std::uint8_t bel = 0x07;    // the bell; also ends an operating system command
 inline constexpr std::uint8_t backspace = 0x08;
+inline constexpr std::uint8_t lineFeed = 0x0A;
+inline constexpr std::uint8_t carriageReturn = 0x0D;
 inline constexpr std::uint8_t esc = 0x1B;
 }  // namespace controlByte
 

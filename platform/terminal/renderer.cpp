@@ -57,16 +57,30 @@ void appendColumnStep(std::string& out, int step) {
   out.push_back(step < 0 ? 'D' : 'C');
 }
 
-// The cursor there by the shorter way: a step along its row where its column is known (the
-// edit keys move one cell or a few), else the absolute position.
-void moveTo(std::string& out, TerminalShadow& shown, int row, int column) {
+// Down to the start of a row a few below: CR and a line feed for each row, which cannot scroll
+// above the last row. (A line feed that also returns the carriage still lands there.)
+constexpr int longestLineFeeds = 3;
+
+// The cursor there by the shortest way: a step along its row where its column is known (the
+// edit keys move one cell or a few), CR and line feeds to the start of a row just below (the
+// frame's left side), else the absolute position.
+std::string cursorMove(std::optional<CursorSpot> from, int row, int column) {
   std::string absolute;
   appendCursorPosition(absolute, row, column);
-  std::string step;
-  if (shown.cursor && shown.cursor->row == row && shown.cursor->column != column) {
-    appendColumnStep(step, column - shown.cursor->column);
+  std::string shorter;
+  if (from && from->row == row && from->column != column) {
+    appendColumnStep(shorter, column - from->column);
   }
-  out += !step.empty() && step.size() < absolute.size() ? step : absolute;
+  const int down = from ? row - from->row : -1;
+  if (column == 1 && down > 0 && down <= longestLineFeeds) {
+    shorter.assign(1, static_cast<char>(controlByte::carriageReturn));
+    shorter.append(static_cast<std::size_t>(down), static_cast<char>(controlByte::lineFeed));
+  }
+  return !shorter.empty() && shorter.size() < absolute.size() ? shorter : absolute;
+}
+
+void moveTo(std::string& out, TerminalShadow& shown, int row, int column) {
+  out += cursorMove(shown.cursor, row, column);
   shown.cursor = CursorSpot{row, column};
 }
 
@@ -164,8 +178,9 @@ int drawRun(std::string& out, TerminalShadow& shown, const ScreenView& view, int
 }
 
 void drawRowChanges(std::string& out, const ScreenView& view, TerminalShadow& shown, int row,
-                    const RenderStyle& style, const GlyphTable& glyphs) {
-  for (int column = 1; column <= screenColumns && column <= view.width; ++column) {
+                    const RenderStyle& style, const GlyphTable& glyphs, int firstColumn = 1,
+                    int lastColumn = screenColumns) {
+  for (int column = firstColumn; column <= lastColumn && column <= view.width; ++column) {
     const Cell wanted = view.at(row, column);
     if (!needsDrawing(shown.cells[cellIndex(row, column)], wanted, style.colours)) continue;
     const bool onRow = shown.cursor && shown.cursor->row == row;
@@ -179,6 +194,53 @@ void drawRowChanges(std::string& out, const ScreenView& view, TerminalShadow& sh
     }
     column = drawRun(out, shown, view, row, column, style, glyphs);
   }
+}
+
+// Where the screen ends in blanks of one attribute to its last cell, some of them to draw: the
+// first of those. An erase to the end of the screen there leaves them as they are to be, where
+// the terminal erases in the colours in force (or none are shown) and no cell lies beyond the
+// screen.
+std::optional<CursorSpot> blankTailStart(const ScreenView& view, const TerminalShadow& shown,
+                                         const RenderStyle& style) {
+  if (!style.screenFillsWindow || (!style.erases && style.colours) || view.width != screenColumns ||
+      view.rows != screenRows) {
+    return std::nullopt;
+  }
+  const Cell last = view.at(screenRows, screenColumns);
+  if (!isBlank(last.code)) return std::nullopt;
+  const auto sameBlank = [&](Cell cell) {
+    return isBlank(cell.code) && (!style.colours || cell.attribute == last.attribute);
+  };
+  std::optional<int> firstToDraw;  // cells counted from 0, row by row
+  for (int at = screenRows * screenColumns - 1; at >= 0; --at) {
+    const Cell wanted = view.at(at / screenColumns + 1, at % screenColumns + 1);
+    if (!sameBlank(wanted)) break;
+    if (needsDrawing(shown.cells[static_cast<std::size_t>(at)], wanted, style.colours)) {
+      firstToDraw = at;
+    }
+  }
+  if (!firstToDraw) return std::nullopt;
+  return CursorSpot{*firstToDraw / screenColumns + 1, *firstToDraw % screenColumns + 1};
+}
+
+// The blanks from spot to the end of the screen by one erase, in the colours of the last.
+void eraseTail(std::string& out, const ScreenView& view, TerminalShadow& shown,
+               const RenderStyle& style, CursorSpot spot) {
+  const Cell last = view.at(screenRows, screenColumns);
+  moveTo(out, shown, spot.row, spot.column);
+  useColours(out, shown, last.attribute, style);
+  out += sequence::eraseBelow;
+  for (int row = spot.row; row <= screenRows; ++row) {
+    for (int column = row == spot.row ? spot.column : 1; column <= screenColumns; ++column) {
+      shown.cells[cellIndex(row, column)] = {view.at(row, column), true};
+    }
+  }
+}
+
+// What placing the cursor where the view has it costs, from where it stands.
+std::size_t cursorPlacing(std::optional<CursorSpot> from, const ScreenView& view) {
+  if (!view.cursorVisible || from == CursorSpot{view.cursorRow, view.cursorColumn}) return 0;
+  return cursorMove(from, view.cursorRow, view.cursorColumn).size();
 }
 
 void appendCursorShape(std::string& out, CursorShape shape, const RenderStyle& style) {
@@ -271,8 +333,37 @@ void appendChanges(std::string& out, const ScreenView& view, TerminalShadow& sho
   }
   // 2. The cells that differ, row by row.
   const GlyphTable& glyphs = glyphTable(style.glyphs);
-  for (int row = 1; row <= screenRows && row <= view.rows; ++row) {
-    drawRowChanges(out, view, shown, row, style, glyphs);
+  const std::optional<CursorSpot> tail = blankTailStart(view, shown, style);
+  const int lastDrawnRow = tail ? tail->row : screenRows;
+  for (int row = 1; row <= lastDrawnRow && row <= view.rows; ++row) {
+    drawRowChanges(out, view, shown, row, style, glyphs, 1,
+                   tail && row == tail->row ? tail->column - 1 : screenColumns);
+  }
+  if (tail) {
+    // The blanks at the end one by one, or all by one erase: whichever is shorter, the cursor's
+    // placing after them counted.
+    const std::optional<CursorSpot> cursorBefore = shown.cursor;
+    const std::optional<std::uint8_t> coloursBefore = shown.attribute;
+    std::string colours;
+    useColours(colours, shown, view.at(screenRows, screenColumns).attribute, style);
+    shown.attribute = coloursBefore;
+    const std::size_t erased = cursorMove(cursorBefore, tail->row, tail->column).size() +
+                               colours.size() + sequence::eraseBelow.size() +
+                               cursorPlacing(*tail, view);
+    std::string drawn;
+    drawRowChanges(drawn, view, shown, tail->row, style, glyphs, tail->column);
+    for (int row = tail->row + 1; row <= screenRows; ++row) {
+      drawRowChanges(drawn, view, shown, row, style, glyphs);
+    }
+    if (drawn.size() + cursorPlacing(shown.cursor, view) <= erased) {
+      out += drawn;
+    } else {
+      // What drawing them changed is undone: the cells of the tail are all erased below, and
+      // those before it that were written again were as they are to be.
+      shown.cursor = cursorBefore;
+      shown.attribute = coloursBefore;
+      eraseTail(out, view, shown, style, *tail);
+    }
   }
   if (!view.cursorVisible) return;
   // 3. The cursor last: where the key goes, in its shape, shown.

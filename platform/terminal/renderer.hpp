@@ -27,6 +27,9 @@ struct RenderStyle {
   // erased (ECH), and a run of one character repeated (REP), where that is shorter.
   bool erases = false;
   bool repeats = false;
+  // The window is the screen's 80 x 25: an erase to the end of the screen touches no cell
+  // beyond it. Known to the machine, which follows the window's size.
+  bool screenFillsWindow = false;
 };
 
 // Inside a multiplexer (screen, tmux), whatever TERM says: every cell written, as one drops the

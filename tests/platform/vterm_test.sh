@@ -467,6 +467,12 @@ send \x03"
   done
   grep -qaE $'\e\\[[0-9]+b' "$work/log.xterm-256color" || fail "nothing repeated on xterm-256color"
   ! grep -qaE $'\e\\[[0-9]+[bX]' "$work/log.tmux-256color" || fail "erased or repeated on tmux-256color"
+  # Cleared to the end of the screen where that erases in the colours in force, and only at the
+  # hand-back elsewhere.
+  [ "$(grep -oaF $'\e[J' "$work/log.xterm-256color" | wc -l)" -gt 1 ] ||
+    fail "nothing cleared to the end of the screen on xterm-256color"
+  [ "$(grep -oaF $'\e[J' "$work/log.tmux-256color" | wc -l)" = 1 ] ||
+    fail "cleared to the end of the screen on tmux-256color"
   diff "$work/cells.xterm-256color" "$work/cells.tmux-256color" >&2 || fail "the cells differ"
   [ "$(wc -c <"$work/log.xterm-256color")" -lt "$(wc -c <"$work/log.tmux-256color")" ] ||
     fail "no fewer bytes where the terminal erases"

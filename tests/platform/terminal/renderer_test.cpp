@@ -65,6 +65,9 @@ TEST(Renderer, SendsOnlyWhatChanged) {
       {"nothing changed", 8, 1, "Y", 2, 8, 17, 6, ""},
       {"a typed character at the cursor", 8, 17, "5", 2, 8, 18, 6, "5"},
       {"a character elsewhere", 10, 5, "X", 2, 8, 17, 6, "\x1b[10;5HX\x1b[8;17H"},
+      {"the start of the row below", 9, 1, "X", 2, 9, 2, 6, "\r\nX"},
+      {"the start of a row three below", 11, 1, "X", 2, 11, 2, 6, "\r\n\n\nX"},
+      {"the start of a row four below", 12, 1, "X", 2, 12, 2, 6, "\x1b[12HX"},
       {"the cursor one back", 8, 1, "Y", 2, 8, 16, 6, "\b"},
       {"the cursor a few back", 8, 1, "Y", 2, 8, 12, 6, "\x1b[5D"},
       {"the cursor a few on", 8, 1, "Y", 2, 8, 20, 6, "\x1b[3C"},
@@ -134,6 +137,45 @@ TEST(Renderer, ShortensRunsWhereTheTerminalErasesInItsColours) {
       EXPECT_EQ(terminal.change(8, 17), erases ? row.erasing : row.plain) << row.what;
     }
   }
+}
+
+// The last rows made blank, as a cleared screen is drawn again: erased to the end of the screen
+// at once where the terminal erases in its colours (or none are shown) and the window is the
+// screen's size, so that nothing beyond the screen is erased; written out everywhere else.
+TEST(Renderer, ClearsToTheEndOfTheScreenWhereThatIsShorter) {
+  RenderStyle erasing;
+  erasing.erases = true;
+  erasing.repeats = true;
+  erasing.screenFillsWindow = true;
+  RenderStyle erasingInAWiderWindow = erasing;
+  erasingInAWiderWindow.screenFillsWindow = false;
+  RenderStyle plain;
+  plain.screenFillsWindow = true;
+  RenderStyle plainWithoutColours = plain;
+  plainWithoutColours.colours = false;
+  const std::string clearedBelow = "\x1b[10;3H\x1b[J\x1b[8;17H";
+  const std::vector<std::tuple<const char*, RenderStyle, bool>> rows = {
+      {"erasing in its colours", erasing, true},
+      {"a window wider than the screen", erasingInAWiderWindow, false},
+      {"erasing in the default colours", plain, false},
+      {"erasing in the default colours, none shown", plainWithoutColours, true},
+  };
+  for (const auto& [what, style, clears] : rows) {
+    Drawn terminal(style);
+    for (int row = 10; row <= 20; ++row) terminal.screen.put(row, 3, "Some words to be erased");
+    terminal.change(8, 17);
+    for (int row = 10; row <= 20; ++row) terminal.screen.put(row, 3, std::string(23, ' '));
+    const std::string bytes = terminal.change(8, 17);
+    EXPECT_EQ(bytes == clearedBelow, clears) << what << ": " << bytes;
+    EXPECT_EQ(bytes.find("\x1b[J") != std::string::npos, clears) << what;
+    EXPECT_EQ(terminal.change(8, 17), "") << what << ": the erased cells are known";
+  }
+  // A single blank at the cursor is not worth the erase and the way back.
+  Drawn terminal(erasing);
+  terminal.screen.put(8, 17, "7");
+  terminal.change(8, 18);
+  terminal.screen.put(8, 17, " ");
+  EXPECT_EQ(terminal.change(8, 17), "\b \b");
 }
 
 TEST(Renderer, ReordersThePcPaletteIntoAnsiColours) {
