@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,118 @@ TEST(Signals, HandsTheTerminalBackBeforeEverySignalThatKills) {
     EXPECT_EQ(outcome.diedOf, signal) << "signal " << signal;
     EXPECT_EQ(outcome.rescued, "handed back") << "signal " << signal;
   }
+}
+
+// A pseudo-terminal's two ends, its modes as a terminal starts with them (line by line, echo).
+struct PseudoTerminal {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  int slave = -1;
+  PseudoTerminal() {
+    EXPECT_GE(master, 0);
+    EXPECT_EQ(grantpt(master), 0);
+    EXPECT_EQ(unlockpt(master), 0);
+    slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+    EXPECT_GE(slave, 0);
+  }
+  ~PseudoTerminal() {
+    close(slave);
+    close(master);
+  }
+  tcflag_t localModes() const {
+    termios modes{};
+    tcgetattr(slave, &modes);
+    return modes.c_lflag & (ICANON | ECHO);
+  }
+};
+
+// A pipe whose reader never reads, filled up: a write of one more byte would wait for ever.
+void fill(const Pipe& stalled) {
+  const int flags = fcntl(stalled.ends[1], F_GETFL);
+  fcntl(stalled.ends[1], F_SETFL, flags | O_NONBLOCK);
+  const std::array<char, 4096> block{};
+  while (write(stalled.ends[1], block.data(), block.size()) > 0) {
+  }
+  fcntl(stalled.ends[1], F_SETFL, flags);
+}
+
+// How the child ended; a child that has not ended after a long while is killed and counted as
+// hung (0), so that a rescue that waits fails the test instead of holding it.
+int endOf(pid_t child) {
+  for (int tries = 0; tries < 3000; ++tries) {
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == child) {
+      return WIFSIGNALED(status) ? WTERMSIG(status) : -1;
+    }
+    usleep(10'000);
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  return 0;
+}
+
+// The modes of each handle the program changed go back, though the output the rescue writes
+// to has stopped taking bytes: the dying process does not wait for it.
+TEST(Signals, PutsTheModesBackOnEachHandleWithoutWaitingForAStalledOutput) {
+  const PseudoTerminal input;
+  const PseudoTerminal aside;
+  ASSERT_EQ(input.localModes(), ICANON | ECHO);
+  Pipe ready;
+  Pipe stalled;
+  fill(stalled);
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    const SignalWatch watch(true);
+    for (const auto& [handle, terminal] :
+         {std::pair{ModesHandle::input, &input}, std::pair{ModesHandle::aside, &aside}}) {
+      termios modes{};
+      tcgetattr(terminal->slave, &modes);
+      rescueModes(handle, terminal->slave, modes);
+      modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+      tcsetattr(terminal->slave, TCSANOW, &modes);
+    }
+    armRescue(stalled.ends[1], "handed back");
+    [[maybe_unused]] const auto written = write(ready.ends[1], "r", 1);
+    while (true) pause();
+  }
+  char byte = 0;
+  close(ready.ends[1]);
+  ready.ends[1] = -1;
+  EXPECT_EQ(read(ready.ends[0], &byte, 1), 1);
+  EXPECT_EQ(input.localModes(), 0U);
+  kill(child, SIGABRT);
+  EXPECT_EQ(endOf(child), SIGABRT) << "0: the rescue waited for the stalled output";
+  EXPECT_EQ(input.localModes(), ICANON | ECHO);
+  EXPECT_EQ(aside.localModes(), ICANON | ECHO);
+}
+
+// Modes handed back by the program itself are no longer the rescue's: a signal after that
+// leaves the terminal as the user has since set it.
+TEST(Signals, LeavesModesAloneOnceTheyAreBack) {
+  const PseudoTerminal terminal;
+  Pipe ready;
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    const SignalWatch watch(true);
+    termios modes{};
+    tcgetattr(terminal.slave, &modes);
+    rescueModes(ModesHandle::input, terminal.slave, modes);
+    dropModesRescue(ModesHandle::input);
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    tcsetattr(terminal.slave, TCSANOW, &modes);
+    [[maybe_unused]] const auto written = write(ready.ends[1], "r", 1);
+    while (true) pause();
+  }
+  char byte = 0;
+  close(ready.ends[1]);
+  ready.ends[1] = -1;
+  EXPECT_EQ(read(ready.ends[0], &byte, 1), 1);
+  kill(child, SIGQUIT);
+  EXPECT_EQ(endOf(child), SIGQUIT);
+  EXPECT_EQ(terminal.localModes(), 0U);
 }
 
 }  // namespace
