@@ -95,13 +95,20 @@ class CursesScreen {
   long counted_ = 0;
 };
 
-long sessionBytes(const char* term) {
+// The whole session's bytes, and those of the menu's redraws.
+long sessionBytes(const char* term, std::array<long, bench::menuRedraws.size()>& menus) {
   bench::SessionScreens session;
   session.typeText(bench::wholeSessionKeys);
   runProgram(session, runConverterDialogue);
   CursesScreen screen(term);
   long total = 0;
-  for (std::size_t i = 0; i < session.views.size(); ++i) total += screen.draw(session.view(i));
+  for (std::size_t i = 0; i < session.views.size(); ++i) {
+    const long sent = screen.draw(session.view(i));
+    total += sent;
+    for (std::size_t menu = 0; menu < menus.size(); ++menu) {
+      if (bench::menuRedraws[menu] == i) menus[menu] = sent;
+    }
+  }
   return total;
 }
 
@@ -119,7 +126,11 @@ long editKeyBytes(const char* term, const bench::EditKey& edit) {
 int main(int argc, char** argv) {
   const char* term = argc > 1 ? argv[1] : "xterm-256color";
   std::setlocale(LC_ALL, "C.UTF-8");
-  std::printf("session %ld\n", sessionBytes(term));
+  std::array<long, bench::menuRedraws.size()> menus{};
+  std::printf("session %ld\n", sessionBytes(term, menus));
+  for (std::size_t menu = 0; menu < menus.size(); ++menu) {
+    std::printf("menu %zu %ld\n", menu + 1, menus[menu]);
+  }
   for (const bench::EditKey& edit : bench::editKeys()) {
     std::printf("key %s %ld\n", edit.name, editKeyBytes(term, edit));
   }

@@ -3,6 +3,7 @@
 // comparison that draws the same screens through ncurses: every screen a scripted session
 // shows, the whole session's keys, and the edit keys at a reply.
 
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,9 @@ class SessionScreens final : public MemoryMachine {
 // The title, the notice, a conversion of each kind with its typing, and the farewell.
 inline constexpr std::string_view wholeSessionKeys =
     "\r\r1\r2\r1\r\r2\r1\r10\r\r3\r100\r1\r\r4\r\r";
+// The screens of that session where the menu is drawn again on a cleared screen: after the
+// notice, and after the first conversion.
+inline constexpr std::array<std::size_t, 2> menuRedraws = {2, 9};
 
 // An edit key at the menu's reply "12 345": at its end, or with the cursor three cells back
 // from it (inside). oneCell: the key changes one cell at most or only moves the cursor; the

@@ -229,6 +229,11 @@ void wholeSessionBytes(benchmark::State& state) {
   state.counters["bytesPlain"] = static_cast<double>(total(plainStyle()));
   state.counters["lowerBound"] = static_cast<double>(lowerBound);
   state.counters["takeOverAndHandBack"] = static_cast<double>(framing);
+  const std::vector<std::size_t> each = bytesOfEachScreen(session, erasingStyle());
+  for (std::size_t menu = 0; menu < bench::menuRedraws.size(); ++menu) {
+    state.counters["menu" + std::to_string(menu + 1)] =
+        static_cast<double>(each.at(bench::menuRedraws[menu]));
+  }
 }
 BENCHMARK(wholeSessionBytes);
 
