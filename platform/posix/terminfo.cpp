@@ -57,17 +57,22 @@ bool holdsOnlyFiles(std::string_view place, std::string_view term) {
   return true;
 }
 
+std::string_view environmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
 // Every place outside the system's own where the reader looks for term holds a plain file for
 // it, or nothing: TERMINFO, ~/.terminfo and each of TERMINFO_DIRS.
 bool entryReadable(const char* term) {
   if (term == nullptr || *term == '\0') return true;
-  const char* home = std::getenv("HOME");
-  if (!holdsOnlyFiles(std::getenv("TERMINFO") ? std::getenv("TERMINFO") : "", term) ||
-      (home != nullptr && !holdsOnlyFiles(std::string(home) + "/.terminfo", term))) {
+  const std::string_view home = environmentValue("HOME");
+  if (!holdsOnlyFiles(environmentValue("TERMINFO"), term) ||
+      (!home.empty() && !holdsOnlyFiles(std::string(home) + "/.terminfo", term))) {
     return false;
   }
-  const std::string_view directories =
-      std::getenv("TERMINFO_DIRS") ? std::getenv("TERMINFO_DIRS") : "";
+  // Places between colons; an empty one stands for the system's own.
+  const std::string_view directories = environmentValue("TERMINFO_DIRS");
   std::size_t start = 0;
   while (start <= directories.size()) {
     const std::size_t end = std::min(directories.find(':', start), directories.size());
