@@ -4,6 +4,7 @@ operator swapped, a call dropped, a constant changed), each built and tested in 
 tree of its own, counted by folder.
 
     tests/mutants.py [--per-folder N] [--workers N] [--seed N] [--folders a,b] [--keep DIR]
+    tests/mutants.py --retest build/mutants/report.txt     the survivors again, after new tests
 
 Each worker has its own copy of the committed tree under build/mutants (or --keep) with its own
 build of the default preset (no benchmarks) and, for platform/windows, of tsan-windows. A change
@@ -88,6 +89,17 @@ def choose(per_folder, seed, folders):
     return chosen
 
 
+def survivors_of(report):
+    """The mutants a report lists as survived, each as the line it became."""
+    chosen = []
+    for line in open(report, encoding="utf-8"):
+        match = re.match(r"^survived (\S+):(\d+) (\w+): (.*)$", line.rstrip("\n"))
+        if match:
+            relative, number, kind, changed = match.groups()
+            chosen.append((folder_of(relative), (relative, int(number) - 1, 0, "", changed, "line")))
+    return chosen
+
+
 def apply(tree, mutant):
     relative, number, at, old, new, kind = mutant
     path = os.path.join(tree, relative)
@@ -95,7 +107,9 @@ def apply(tree, mutant):
         original = source.read()
     lines = original.split("\n")
     line = lines[number]
-    if kind == "drop":
+    if kind == "line":
+        lines[number] = re.match(r"^\s*", line).group(0) + new
+    elif kind == "drop":
         lines[number] = re.match(r"^\s*", line).group(0) + ";"
     else:
         lines[number] = line[:at] + new + line[at + len(old):]
@@ -119,11 +133,26 @@ class Worker:
         self.seam = os.path.join(self.tree, "build", "seam")
 
     def prepare(self, windows):
-        if not os.path.isdir(self.tree):
-            os.makedirs(self.tree)
-            archive = subprocess.Popen(["git", "-C", ROOT, "archive", "HEAD"], stdout=subprocess.PIPE)
-            subprocess.run(["tar", "-x", "-C", self.tree], stdin=archive.stdout, check=True)
-            archive.wait()
+        # The committed tree; in a copy made before, only the files that changed since, so that
+        # the build there stays as far as it can.
+        fresh = self.tree + ".fresh"
+        shutil.rmtree(fresh, ignore_errors=True)
+        os.makedirs(fresh)
+        archive = subprocess.Popen(["git", "-C", ROOT, "archive", "HEAD"], stdout=subprocess.PIPE)
+        subprocess.run(["tar", "-x", "-C", fresh], stdin=archive.stdout, check=True)
+        archive.wait()
+        for folder, _, names in os.walk(fresh):
+            for name in names:
+                source = os.path.join(folder, name)
+                target = os.path.join(self.tree, os.path.relpath(source, fresh))
+                if os.path.exists(target):
+                    with open(source, "rb") as new, open(target, "rb") as old:
+                        if new.read() == old.read():
+                            continue
+                os.makedirs(os.path.dirname(target), exist_ok=True)
+                shutil.copyfile(source, target)
+                shutil.copymode(source, target)
+        shutil.rmtree(fresh)
         subprocess.run(["cmake", "-S", ".", "-B", self.build, "-G", "Ninja",
                         "-DCMAKE_BUILD_TYPE=Debug", "-DGAINWISE_TESTS=ON", "-DGAINWISE_BENCH=OFF"],
                        cwd=self.tree, check=True, stdout=subprocess.DEVNULL)
@@ -163,9 +192,15 @@ def main():
     parser.add_argument("--seed", type=int, default=27)
     parser.add_argument("--folders", default=",".join(FOLDERS))
     parser.add_argument("--keep", default=os.path.join(ROOT, "build", "mutants"))
+    parser.add_argument("--retest", help="a report: its survivors tried again, on the tree now")
     arguments = parser.parse_args()
     folders = arguments.folders.split(",")
-    chosen = choose(arguments.per_folder, arguments.seed, folders)
+    if arguments.retest:
+        chosen = survivors_of(arguments.retest)
+        arguments.per_folder = len(chosen)
+        folders = [folder for folder in FOLDERS if any(f == folder for f, _ in chosen)]
+    else:
+        chosen = choose(arguments.per_folder, arguments.seed, folders)
     workers = [Worker(arguments.keep, i) for i in range(arguments.workers)]
     windows = "platform/windows" in folders
     with concurrent.futures.ThreadPoolExecutor(len(workers)) as pool:
@@ -174,7 +209,8 @@ def main():
     lock = threading.Lock()
     results = {folder: [] for folder in folders}  # (outcome, where, changed)
     pending = list(chosen)
-    report = open(os.path.join(arguments.keep, "report.txt"), "w", encoding="utf-8")
+    name = "retest.txt" if arguments.retest else "report.txt"
+    report = open(os.path.join(arguments.keep, name), "w", encoding="utf-8")
 
     def take():
         with lock:
