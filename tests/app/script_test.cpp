@@ -272,6 +272,10 @@ TEST(ScriptCommand, PairsFromTheInputStopAtTheFirstLineThatFails) {
       {"no lines", "", 0, "", ""},
       {"a blank between", "10,1\n2 1\n3,1\n", 2, "20\n",
        "gainwise: line 2: not two numbers V2,V1: '2 1'\n"},
+      {"no comma after the first", "1x2\n", 2, "",
+       "gainwise: line 1: not two numbers V2,V1: '1x2'\n"},
+      // 2^57 - 1: its rounding to 56 bits carries into a new leading bit.
+      {"a carry in the rounding", "144115188075855871,1\n", 0, "343.17\n", ""},
       {"an empty line", "10,1\n\n3,1\n", 2, "20\n",
        "gainwise: line 2: not two numbers V2,V1: ''\n"},
       {"out of range", "1E39,1\n", 2, "", "gainwise: line 1: number out of range: '1E39,1'\n"},

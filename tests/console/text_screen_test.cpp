@@ -80,6 +80,20 @@ TEST_F(TextScreenTest, MovesTheCursorAndScrollsOnlyFromRow24) {
   }
 }
 
+// A position off the screen is held at its nearest edge, so that no write leaves the screen.
+TEST_F(TextScreenTest, HoldsACursorPlacedOffTheScreenAtItsEdge) {
+  const struct {
+    int row, column;
+    CursorPosition held;
+  } rows[] = {
+      {0, 0, {1, 1}}, {-5, 40, {1, 40}}, {26, 81, {25, 80}}, {12, -1, {12, 1}}, {25, 80, {25, 80}},
+  };
+  for (const auto& row : rows) {
+    setCursor(row.row, row.column);
+    EXPECT_EQ(getCursor(), row.held) << row.row << ", " << row.column;
+  }
+}
+
 TEST_F(TextScreenTest, ScrollMovesRows1To24UpAndLeavesRow25) {
   for (int row = 1; row <= 24; ++row) {
     setCursor(row, 1);
