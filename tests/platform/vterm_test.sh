@@ -18,9 +18,22 @@ prepare() {
     exit 77
   fi
   work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
+  trap cleanup EXIT
   # The shells started in the terminal have a home of their own and keep no history.
   export HOME=$work HISTFILE=/dev/null
+}
+# A multiplexer's server outlives the terminal it ran in: ended here, failed or not, before
+# its sockets go with the work folder.
+cleanup() {
+  if [ -e "$work/tmux.conf" ]; then
+    TMUX_TMPDIR=$work tmux -L gainwise kill-server 2>/dev/null || true
+  fi
+  if [ -d "$work/screens" ]; then
+    for session in $(SCREENDIR=$work/screens screen -ls 2>/dev/null | awk '/\t[0-9]+\./{print $1}'); do
+      SCREENDIR=$work/screens screen -S "$session" -X quit 2>/dev/null || true
+    done
+  fi
+  rm -rf "$work"
 }
 fail() {
   echo "FAIL ($case): $*" >&2
