@@ -6,10 +6,13 @@
 # autowrap off. Each case is a function case_NAME. The driver waits on the program's own word
 # (GAINWISE_WAITS, see the README): a key sent is taken once the program waits again.
 #   vterm_test.sh <gainwise> <case> <vterm_driver, or empty where libvterm is missing>
+#                 [<the in-memory machine's reference screens, JSON>]
 set -euo pipefail
 program=${1:-}
 case=${2:-}
 driver=${3:-}
+reference=${4:-}
+here=$(dirname "$0")
 source "$(dirname "$0")/test_environment.sh"
 
 prepare() {
@@ -550,6 +553,39 @@ screen xterm-256color answer
 tmux tmux-256color variable
 screen screen variable
 TABLE
+}
+
+case_multiplexer-memory() {
+  # Inside tmux and screen whose TERM claims xterm-256color: for the keys of a case of the
+  # page's reference screens, every cell, its colours and the cursor as the in-memory machine
+  # shows them. Row: the case|its keys, typed one send at a time. (Not the case of Ctrl-A,
+  # which is screen's own key.)
+  [ -s "$reference" ] || { echo "skipped: no reference screens built"; exit 77; }
+  cases='voltage 10 and 1|\r \r 1\r 10\r 1\r
+overwrite, insert|\r \r abc \e[D \e[D X \e[C \e[2~ Y
+erase to the end, erase the line|\r \r abcd \e[D \e[D \e[1;5F ! \e xyz \e[D \x05'
+  term=xterm-256color
+  program_run >/dev/null
+  while IFS='|' read -r name keys; do
+    script=$start
+    for key in $keys; do script+=$'\n'"send $key"; done
+    script+=$'\nreport\nsend \\x03'
+    /usr/bin/python3 "$here/memory_screen.py" "$reference" "$name" "1|" >"$work/memory"
+    grep -v '^1|cursor-cell' "$work/memory" | cut -d'|' -f2- >"$work/memory.cells"
+    expected=$work/memory
+    for multiplexer in tmux screen; do
+      # screen follows the shape with its own cursor-normal code, which stops the blinking.
+      expect_ignores=""
+      [ "$multiplexer" = tmux ] || expect_ignores=blink
+      drive "$(inside_multiplexer "$multiplexer")" <<<"$script"
+      awk '/^row 1\|/{r++} r==1' "$work/report" | grep -E '^(row|colours|cursor )' >"$work/cells"
+      cp "$work/memory.cells" "$work/memory.expected"
+      [ "$multiplexer" = tmux ] || sed -i 's/ blink=[01]$//' "$work/memory.expected" "$work/cells"
+      diff "$work/memory.expected" "$work/cells" >&2 ||
+        fail "in $multiplexer, '$name' is not the in-memory machine's screen"
+    done
+  done <<<"$cases"
+  expected=""
 }
 
 case_multiplexer-escape() {
