@@ -3,14 +3,17 @@
 // every key begun, so no input can stall line entry. The same bytes arriving one at a time
 // make progress too. Typed at a terminal, the keys held never pass the keyboard buffer (a
 // marked paste is handed over whole), and no sequence or report can swallow a Ctrl-C: the
-// break is always seen.
+// break is always seen. The terminal's answers read among the keys as they come give, in
+// pieces of any size, the keys and the settings the whole gives at once.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "platform/terminal/key_stream.hpp"
+#include "platform/terminal/terminal_answers.hpp"
 
 namespace {
 
@@ -57,6 +60,20 @@ Outcome keysOf(std::span<const std::uint8_t> bytes, std::size_t piece,
   return outcome;
 }
 
+void checkAnswersInPieces(std::span<const std::uint8_t> bytes, std::size_t piece) {
+  const AnswersRead whole = readAnswers(bytes, true);
+  AnswerListener listener;
+  std::vector<std::uint8_t> keys;
+  for (std::size_t at = 0; at < bytes.size(); at += piece) {
+    listener.add(bytes.subspan(at, std::min(piece, bytes.size() - at)), keys);
+  }
+  listener.release(keys);
+  if (listener.found() != whole.found || keys != whole.otherBytes ||
+      listener.complete() != whole.complete) {
+    std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -76,6 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Outcome outcome = keysOf(rest, piece, options, source, quiet, takeAtOnce);
     const bool breakExpected = source == KeySource::keyboard && ctrlCTyped;
     if (outcome.breakArrived != breakExpected) std::abort();
+    checkAnswersInPieces(rest, piece);
   }
   return 0;
 }

@@ -176,8 +176,13 @@ std::string questionsToAsk() {
   return out;
 }
 
-AnswersRead readAnswers(std::span<const std::uint8_t> bytes, bool finished) {
+namespace {
+
+// As readAnswers, each answer learned on top of what was known before.
+AnswersRead readAnswersOnto(std::span<const std::uint8_t> bytes, bool finished,
+                            const FoundSettings& known) {
   AnswersRead read;
+  read.found = known;
   std::size_t at = 0;
   while (at < bytes.size() && !read.complete) {
     if (bytes[at] != esc) {
@@ -203,37 +208,28 @@ AnswersRead readAnswers(std::span<const std::uint8_t> bytes, bool finished) {
   return read;
 }
 
+}  // namespace
+
+AnswersRead readAnswers(std::span<const std::uint8_t> bytes, bool finished) {
+  return readAnswersOnto(bytes, finished, {});
+}
+
 void AnswerListener::add(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& keys) {
   if (complete_) {
     keys.insert(keys.end(), bytes.begin(), bytes.end());
     return;
   }
   held_.insert(held_.end(), bytes.begin(), bytes.end());
-  take(readAnswers(held_, false), keys);
+  take(readAnswersOnto(held_, false, found_), keys);
 }
 
 void AnswerListener::release(std::vector<std::uint8_t>& keys) {
-  if (!held_.empty()) take(readAnswers(held_, true), keys);
+  if (!held_.empty()) take(readAnswersOnto(held_, true, found_), keys);
 }
 
 void AnswerListener::take(const AnswersRead& read, std::vector<std::uint8_t>& keys) {
-  // Each answer is read whole from the held bytes, so what it says is new or said again.
-  const FoundSettings& learned = read.found;
-  const FoundSettings before = found_;
-  const auto keep = [](auto& into, const auto& from) {
-    if (from) into = from;
-  };
-  keep(found_.cursorStyle, learned.cursorStyle);
-  keep(found_.autowrap, learned.autowrap);
-  keep(found_.cursorKeys, learned.cursorKeys);
-  keep(found_.keypad, learned.keypad);
-  keep(found_.insertMode, learned.insertMode);
-  keep(found_.originMode, learned.originMode);
-  for (std::size_t i = 0; i < found_.mouseTracking.size(); ++i) {
-    keep(found_.mouseTracking[i], learned.mouseTracking[i]);
-  }
-  keep(found_.bracketedPaste, learned.bracketedPaste);
-  found_.multiplexer = found_.multiplexer || learned.multiplexer;
+  // Each answer is learned once, whole, on top of those before it, as from all the bytes at once.
+  const FoundSettings before = std::exchange(found_, read.found);
   keys.insert(keys.end(), read.otherBytes.begin(), read.otherBytes.end());
   held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(read.used));
   news_ = news_ || found_ != before || (read.complete && !complete_);

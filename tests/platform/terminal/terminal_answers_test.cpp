@@ -106,32 +106,39 @@ TEST(TerminalAnswers, HandsOnTheKeysTypedAmongTheAnswers) {
 // Answers read as they come arrive in pieces cut anywhere, with keys typed among them: what is
 // learned, and the keys in their order, are the same as from the whole at once.
 TEST(TerminalAnswers, ListenerLearnsTheSameFromAnswersInAnyPieces) {
-  const std::string stream =
-      "1\x1bP1$r6 q\x1b\\2\x1b[?7;2$y\x1b[A\x1b[>84;0;0c" + std::string(da) + "3\x1b[?7;1$y";
-  const AnswersRead whole = read(stream);
-  ASSERT_TRUE(whole.complete);
-  const std::vector<std::uint8_t> bytes(stream.begin(), stream.end());
-  for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
-    for (const bool byteByByte : {false, true}) {
-      AnswerListener listener;
-      std::vector<std::uint8_t> keys;
-      const std::span<const std::uint8_t> all(bytes);
-      if (byteByByte) {
-        for (std::size_t at = 0; at < cut; ++at) listener.add(all.subspan(at, 1), keys);
-      } else {
-        listener.add(all.first(cut), keys);
+  const std::vector<std::string> streams = {
+      "1\x1bP1$r6 q\x1b\\2\x1b[?7;2$y\x1b[A\x1b[>84;0;0c" + std::string(da) + "3\x1b[?7;1$y",
+      // A mode answered twice, the second time as not known: the later answer counts.
+      "\x1b[?1;2$y\x1b[?1;22$y" + std::string(da),
+  };
+  for (const std::string& stream : streams) {
+    const AnswersRead whole = read(stream);
+    ASSERT_TRUE(whole.complete);
+    const std::vector<std::uint8_t> bytes(stream.begin(), stream.end());
+    for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+      for (const bool byteByByte : {false, true}) {
+        AnswerListener listener;
+        std::vector<std::uint8_t> keys;
+        const std::span<const std::uint8_t> all(bytes);
+        if (byteByByte) {
+          for (std::size_t at = 0; at < cut; ++at) listener.add(all.subspan(at, 1), keys);
+        } else {
+          listener.add(all.first(cut), keys);
+        }
+        EXPECT_EQ(listener.complete(), cut >= stream.find(da) + da.size()) << cut;
+        listener.add(all.subspan(cut), keys);
+        EXPECT_TRUE(listener.complete()) << cut;
+        EXPECT_EQ(listener.found(), whole.found) << cut;
+        EXPECT_EQ(std::string(keys.begin(), keys.end()), otherOf(whole)) << cut;
+        EXPECT_FALSE(listener.holding()) << cut;
       }
-      EXPECT_EQ(listener.complete(), cut >= stream.find(da) + da.size()) << cut;
-      listener.add(all.subspan(cut), keys);
-      EXPECT_TRUE(listener.complete()) << cut;
-      EXPECT_EQ(listener.found(), whole.found) << cut;
-      EXPECT_EQ(std::string(keys.begin(), keys.end()), otherOf(whole)) << cut;
-      EXPECT_FALSE(listener.holding()) << cut;
     }
   }
-  EXPECT_EQ(otherOf(whole), "12\x1b[A3\x1b[?7;1$y");
-  EXPECT_EQ(whole.found.autowrap, false);
-  EXPECT_TRUE(whole.found.multiplexer);
+  const AnswersRead first = read(streams[0]);
+  EXPECT_EQ(otherOf(first), "12\x1b[A3\x1b[?7;1$y");
+  EXPECT_EQ(first.found.autowrap, false);
+  EXPECT_TRUE(first.found.multiplexer);
+  EXPECT_EQ(read(streams[1]).found.cursorKeys, std::nullopt);
 }
 
 // News is told once for each change of what is known, and once for the end of the answers; a
