@@ -76,8 +76,8 @@ constexpr std::string_view consoleKeys =
     "\n"
     "Keys while typing: Left, Right and End move; Backspace and Del delete; Ins switches\n"
     "between overwrite and insert; Esc erases the line, Ctrl+End the rest of it. It needs a\n"
-    "console window of at least 80 x 25; with stdin or stdout not a console it reads the keys\n"
-    "from stdin and writes the screens as plain lines.\n"
+    "console window of at least 80 x 25; with stdin not a console it reads the keys from\n"
+    "stdin, and with stdout not a console it writes the screens as plain lines there.\n"
     "\n";
 constexpr std::string_view consoleStatus =
     "Exit status: 0 after a normal end, every result printed, or this text; 1 when stdin\n"
