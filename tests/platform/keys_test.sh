@@ -76,9 +76,10 @@ case_reports() {
   bytes $(hex $'\eP1$r2 q\e\\')
   bytes $(hex $'\e[?7;2$y\e[?1;1$y\e[?62;22c')
   bytes $(hex $'\e[M !!\e[<0;10;5M\e[32;10;5M\e[I\e[O')
-  # A control sequence too long for a key, and its tail in a write of its own, sent once the
-  # program holds the start.
-  after_begun tm send-keys -H $(hex $'\e['"$(printf '1%.0s' $(seq 40))")
+  # A control sequence too long for a key, and its tail in a write of its own, sent right
+  # after: it must come within the program's pause for a report, which a wait for the program
+  # between the two could outlast on a loaded machine.
+  tm send-keys -H $(hex $'\e['"$(printf '1%.0s' $(seq 40))")
   bytes $(hex $'1111;2~')
   keys b
   poll "the reply ab" reply_is ab

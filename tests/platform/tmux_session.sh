@@ -80,15 +80,6 @@ after() {
   "$@"
   poll "the program waited for a key after: $*" waited_since "$before"
 }
-# after_begun <command...>: as after, or once the program holds the start of a key.
-begun_or_waits() { grep -cxE 'begun|waiting|ended [0-9]+' "$run/waits" || true; }
-begun_since() { [ "$(begun_or_waits)" -gt "$1" ]; }
-after_begun() {
-  local before
-  before=$(begun_or_waits)
-  "$@"
-  poll "the program took the start of a key after: $*" begun_since "$before"
-}
 # keys <key...>: sent as tmux sends them, once taken; keys sent apart so arrive apart.
 keys() { after tm send-keys "$@"; }
 # wait_for <text>: until the screen shows the text.
