@@ -26,7 +26,7 @@ std::size_t KeyReader::readChunk() {
   if (ready < 0 && errno != EINTR && errno != EAGAIN) throw InputFailed{cannotWait, errno};
   if ((waiting.revents & POLLNVAL) != 0) throw InputFailed{cannotRead, EBADF};
   if (ready <= 0 || (waiting.revents & (POLLIN | POLLHUP | POLLERR)) == 0) return 0;
-  const auto count = read(fd_, chunk_.data(), chunk_.size());
+  const auto count = read(fd_, chunk_.get(), readSize);
   if (count < 0) {
     // A non-blocking stdin with nothing in it yet: the wait goes on in poll, as for any key.
     if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) return 0;
@@ -43,7 +43,7 @@ std::size_t KeyReader::readChunk() {
 
 void KeyReader::readWaiting() {
   while (const std::size_t count = readChunk()) {
-    take(std::span<const std::uint8_t>(chunk_).first(count));
+    take(std::span<const std::uint8_t>(chunk_.get(), count));
     stream_.decode(quiet());
     // A pipe may hold a whole session: read on only while no key is complete.
     if (!readsAhead_ && stream_.keyReady()) return;
@@ -59,7 +59,7 @@ std::size_t KeyReader::skipCharacterKeys() {
   while (!stream_.keyReady() && signalFlags().woken == 0) {
     const std::size_t count = readChunk();
     if (count == 0) break;
-    const auto bytes = std::span<const std::uint8_t>(chunk_).first(count);
+    const auto bytes = std::span<const std::uint8_t>(chunk_.get(), count);
     const std::size_t plain = stream_.skipCharacterBytes(bytes);
     take(bytes.subspan(plain));
     stream_.decode(quiet());

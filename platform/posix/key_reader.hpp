@@ -3,6 +3,7 @@
 // since the last of them arrived.
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -23,7 +24,7 @@ class KeyReader {
       : fd_(fd),
         readsAhead_(source == terminal::KeySource::keyboard),
         stream_(options, source),
-        chunk_(readSize) {}
+        chunk_(std::make_unique_for_overwrite<std::uint8_t[]>(readSize)) {}
 
   // Reads what is waiting without blocking and decodes the keys that are complete. Typed keys
   // are all read as they come, so that the break is seen at once; keys from a script are read
@@ -81,8 +82,9 @@ class KeyReader {
   bool readsAhead_;
   terminal::KeyStream stream_;
   // What one read takes, on the heap: on the stack it would be most of what a small stack
-  // limit (ulimit -s 32) leaves the program.
-  std::vector<std::uint8_t> chunk_;
+  // limit (ulimit -s 32) leaves the program. Left unfilled, so that only the pages a read
+  // writes become resident: a session of a few keys touches one.
+  std::unique_ptr<std::uint8_t[]> chunk_;
   Clock::time_point lastByte_{};
   bool ended_ = false;
   std::optional<terminal::AnswerListener> answers_;
