@@ -2,12 +2,13 @@
 // every capability name, so it stays in this file alone and comes last.
 #include "platform/posix/terminal_kind.hpp"
 
-#include <pthread.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <ucontext.h>
 
 #include <array>
-#include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -36,8 +37,8 @@ bool hasStringAs(const char* name, std::string_view form) {
 }
 
 // The database's reader needs more stack than a small limit (ulimit -s) leaves the program (it
-// crashes under 128 kB): below this size it runs on a thread of its own, whose stack has this
-// size whatever the limit. Above it, the usual case, it runs here, saving the thread's start.
+// crashes under 128 kB): below this size it runs on a stack of its own, which has this size
+// whatever the limit. Above it, the usual case, it runs here, saving the stack's mapping.
 constexpr std::size_t readerStack = std::size_t{1} << 20;
 
 // What a place the user names may hold for term, in either of the database's layouts: a
@@ -102,10 +103,16 @@ struct Lookup {
   std::optional<TerminfoEntry> entry;
 };
 
-void* readOnThread(void* lookup) {
-  auto& wanted = *static_cast<Lookup*>(lookup);
-  wanted.entry = readEntry(wanted.term);
-  return nullptr;
+// The reader's context is given its lookup as two halves of the pointer: makecontext passes
+// ints alone.
+void readOnOwnStack(unsigned high, unsigned low) {
+  const auto address = (static_cast<std::uintptr_t>(high) << 32) | low;
+  auto& wanted = *reinterpret_cast<Lookup*>(address);
+  try {
+    wanted.entry = readEntry(wanted.term);
+  } catch (...) {
+    // No exception crosses into the context that switched here: no entry, as for no file.
+  }
 }
 
 bool stackAmple() {
@@ -114,28 +121,61 @@ bool stackAmple() {
          (stack.rlim_cur == RLIM_INFINITY || stack.rlim_cur >= readerStack);
 }
 
+// A stack mapped for the reader, its lowest page left inaccessible so that an overflow faults
+// rather than writes over other memory; only the pages used become resident.
+class ReaderStack {
+ public:
+  ReaderStack()
+      : base_(mmap(nullptr, readerStack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1,
+                   0)) {
+    if (base_ == MAP_FAILED) return;
+    if (mprotect(base_, guard, PROT_NONE) != 0) {
+      munmap(base_, readerStack);
+      base_ = MAP_FAILED;
+    }
+  }
+  ~ReaderStack() {
+    if (base_ != MAP_FAILED) munmap(base_, readerStack);
+  }
+  ReaderStack(const ReaderStack&) = delete;
+  ReaderStack& operator=(const ReaderStack&) = delete;
+
+  bool mapped() const { return base_ != MAP_FAILED; }
+  void* base() const { return base_; }
+
+ private:
+  static constexpr std::size_t guard = 4096;
+  void* base_;
+};
+
+// The entry read on a stack of its own, in this thread: a second thread would bring the
+// thread library's start-up and exit code into the program, and more of its pages into memory
+// on every run, for a case that is rare.
+std::optional<TerminfoEntry> readOnReaderStack(const char* term) {
+  const ReaderStack stack;
+  // Where no stack can be had, the terminal is taken as one without an entry.
+  if (!stack.mapped()) return std::nullopt;
+  Lookup lookup{term, std::nullopt};
+  ucontext_t caller{};
+  ucontext_t reader{};
+  if (getcontext(&reader) != 0) return std::nullopt;
+  reader.uc_stack.ss_sp = stack.base();
+  reader.uc_stack.ss_size = readerStack;
+  reader.uc_link = &caller;
+  const auto address = reinterpret_cast<std::uintptr_t>(&lookup);
+  makecontext(&reader, reinterpret_cast<void (*)()>(&readOnOwnStack), 2,
+              static_cast<unsigned>(address >> 32), static_cast<unsigned>(address));
+  if (swapcontext(&caller, &reader) != 0) return std::nullopt;
+  return lookup.entry;
+}
+
 }  // namespace
 
 std::optional<TerminfoEntry> lookUpTerminfo(const char* term) {
   // An entry that is no plain file is not read: the terminal is taken as one without an entry.
   if (!entryReadable(term)) return std::nullopt;
   if (stackAmple()) return readEntry(term);
-  Lookup lookup{term, std::nullopt};
-  pthread_attr_t attributes;
-  pthread_attr_init(&attributes);
-  pthread_attr_setstacksize(&attributes, readerStack);
-  // The reader takes no signal: each goes to the program's own thread.
-  sigset_t all;
-  sigset_t before;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &before);
-  pthread_t reader{};
-  const bool started = pthread_create(&reader, &attributes, readOnThread, &lookup) == 0;
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  pthread_attr_destroy(&attributes);
-  // Where no thread can be had, the terminal is taken as one without an entry.
-  if (started) pthread_join(reader, nullptr);
-  return lookup.entry;
+  return readOnReaderStack(term);
 }
 
 #else
