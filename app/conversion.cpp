@@ -50,9 +50,10 @@ const std::array<ConversionKind, 3> conversionKinds{{
     },
 }};
 
-// Taken by the same routine as the ratio's logarithm, once: a pure function of its argument, it
-// gives the same bits at every conversion.
-const Single tenLogarithm = naturalLog(exactSingle(10));
+// What the ratio's own routine gives for 10 (a pure function of its argument: the same bits at
+// every conversion), written out so that no code runs for it at every start, whatever the
+// program is asked to do; the tests hold it to the routine's result.
+const Single tenLogarithm{0x1.26bb1cp+1f};
 
 namespace {
 
