@@ -3,6 +3,7 @@
 #include "platform/posix/terminal_kind.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -103,6 +104,36 @@ TEST(TerminalKind, ReadsTheSystemsDatabase) {
     EXPECT_FALSE(tmux->backColourErase || tmux->eraseCharacters || tmux->repeatCharacter);
   }
   EXPECT_FALSE(lookUpTerminfo("no-such-terminal-here").has_value());
+}
+
+// Under a small stack limit the reader runs on a stack of its own: it reads the same entries,
+// and a name with none is still none.
+TEST(TerminalKind, ReadsTheSameEntriesUnderASmallStackLimit) {
+  const char* const names[] = {"dumb", "xterm-256color", "no-such-terminal-here"};
+  std::vector<std::optional<TerminfoEntry>> ample;
+  for (const char* name : names) ample.push_back(lookUpTerminfo(name));
+  if (!ample[0] || !ample[1]) GTEST_SKIP() << "no terminfo database with dumb and xterm-256color";
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_STACK, &before), 0);
+  rlimit small = before;
+  small.rlim_cur = 64 * 1024;
+  if (before.rlim_cur != RLIM_INFINITY && before.rlim_cur <= small.rlim_cur) {
+    GTEST_SKIP() << "the stack limit is small already";
+  }
+  ASSERT_EQ(setrlimit(RLIMIT_STACK, &small), 0);
+  std::vector<std::optional<TerminfoEntry>> limited;
+  for (const char* name : names) limited.push_back(lookUpTerminfo(name));
+  ASSERT_EQ(setrlimit(RLIMIT_STACK, &before), 0);
+  for (std::size_t i = 0; i < ample.size(); ++i) {
+    ASSERT_EQ(limited[i].has_value(), ample[i].has_value()) << names[i];
+    if (!ample[i]) continue;
+    EXPECT_EQ(limited[i]->addressesCursor, ample[i]->addressesCursor) << names[i];
+    EXPECT_EQ(limited[i]->colours, ample[i]->colours) << names[i];
+    EXPECT_EQ(limited[i]->cursorStyles, ample[i]->cursorStyles) << names[i];
+    EXPECT_EQ(limited[i]->backColourErase, ample[i]->backColourErase) << names[i];
+    EXPECT_EQ(limited[i]->eraseCharacters, ample[i]->eraseCharacters) << names[i];
+    EXPECT_EQ(limited[i]->repeatCharacter, ample[i]->repeatCharacter) << names[i];
+  }
 }
 
 TEST(TerminalKind, TakesNoPipeForTheLinuxConsole) {
