@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace gainwise {
 namespace {
 
@@ -14,6 +18,19 @@ TEST(Cp437, EveryGlyphShownIsReadBackAsItsCode) {
   }
   EXPECT_EQ(unicodeToCp437(U'\u2302'), 127);           // the house, not DEL's control
   EXPECT_EQ(unicodeToCp437(U'\u20AC'), std::nullopt);  // the euro sign has no code
+}
+
+// UTF-8 at the edges of each length.
+TEST(Cp437, WritesUtf8OfEachLength) {
+  const std::vector<std::pair<char32_t, std::string>> rows = {
+      {U'\u007F', "\x7F"},         {U'\u0080', "\xC2\x80"},     {U'\u07FF', "\xDF\xBF"},
+      {U'\u0800', "\xE0\xA0\x80"}, {U'\uFFFF', "\xEF\xBF\xBF"}, {U'\U00010000', "\xF0\x90\x80\x80"},
+  };
+  for (const auto& [glyph, bytes] : rows) {
+    std::string out;
+    appendUtf8(out, glyph);
+    EXPECT_EQ(out, bytes) << static_cast<unsigned>(glyph);
+  }
 }
 
 }  // namespace
