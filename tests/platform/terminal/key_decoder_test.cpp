@@ -102,6 +102,9 @@ const std::vector<KeyCase> terminalKeys = {
     {"F5", "\x1b[15~", {0, scan::f1 + 4}},
     {"F6", "\x1b[17~", {0, scan::f1 + 5}},
     {"F10", "\x1b[21~", {0, scan::f10}},
+    {"F11", "\x1b[23~", {0, scan::f11}},
+    {"Shift-F12", "\x1b[24;2~", {0, scan::shiftF12}},
+    {"Ctrl-F10", "\x1b[21;5~", {0, scan::ctrlF1 + 9}},
     {"Ctrl-F1", "\x1b[1;5P", {0, scan::ctrlF1}},
     {"Alt-a",
      "\x1b"
