@@ -62,9 +62,12 @@ struct Pipe {
 struct Outcome {
   int diedOf = 0;
   std::string rescued;
+  bool leftBlocking = true;  // the output's blocking mode as it was, shared with the shell
 };
 
-Outcome killedChild(int signal) {
+enum class Rescue { armed, disarmed };
+
+Outcome killedChild(int signal, Rescue rescue = Rescue::armed) {
   Pipe ready;
   Pipe rescued;
   const pid_t child = fork();
@@ -73,6 +76,7 @@ Outcome killedChild(int signal) {
     setrlimit(RLIMIT_CORE, &noCore);
     const SignalWatch watch(true);
     armRescue(rescued.ends[1], "handed back");
+    if (rescue == Rescue::disarmed) disarmRescue();
     [[maybe_unused]] const auto written = write(ready.ends[1], "r", 1);
     while (true) pause();
   }
@@ -83,7 +87,8 @@ Outcome killedChild(int signal) {
   kill(child, signal);
   int status = 0;
   waitpid(child, &status, 0);
-  return {WIFSIGNALED(status) ? WTERMSIG(status) : -1, rescued.readAll()};
+  const bool blocking = (fcntl(rescued.ends[1], F_GETFL) & O_NONBLOCK) == 0;
+  return {WIFSIGNALED(status) ? WTERMSIG(status) : -1, rescued.readAll(), blocking};
 }
 
 void earlierHandler(int) {}
@@ -115,7 +120,12 @@ TEST(Signals, HandsTheTerminalBackBeforeEverySignalThatKills) {
     const Outcome outcome = killedChild(signal);
     EXPECT_EQ(outcome.diedOf, signal) << "signal " << signal;
     EXPECT_EQ(outcome.rescued, "handed back") << "signal " << signal;
+    EXPECT_TRUE(outcome.leftBlocking) << "signal " << signal;
   }
+  // Once disarmed (the terminal handed back already), the rescue writes nothing.
+  const Outcome disarmed = killedChild(SIGQUIT, Rescue::disarmed);
+  EXPECT_EQ(disarmed.diedOf, SIGQUIT);
+  EXPECT_EQ(disarmed.rescued, "");
 }
 
 // A pseudo-terminal's two ends, its modes as a terminal starts with them (line by line, echo).
