@@ -416,6 +416,38 @@ TEST(ConsoleMachine, PlaysEachToneWholeWithBeepAndABreakSilencesIt) {
   EXPECT_LE(millisecondsOf(console.beepsSoFar(), 1000), 1000u);  // far from the whole tone
 }
 
+// Beep takes whole milliseconds from 37 to 32767 Hz: a tone is rounded up to the next
+// millisecond, its pitch held in that range; a tone of no length is no Beep.
+TEST(ConsoleMachine, GivesBeepEachToneWithinItsRange) {
+  const struct {
+    int hertz;
+    Duration length;
+    DWORD beepHertz, beepMilliseconds;  // 0: no Beep
+  } rows[] = {
+      {1000, std::chrono::microseconds(900), 1000, 1},
+      {1000, std::chrono::microseconds(1'001), 1000, 2},
+      {20, std::chrono::milliseconds(5), 37, 5},
+      {40'000, std::chrono::milliseconds(5), 32767, 5},
+      {32'767, std::chrono::milliseconds(5), 32767, 5},
+      {1000, Duration::zero(), 0, 0},
+  };
+  for (const auto& row : rows) {
+    FakeConsole console;
+    ConsoleMachine machine(console);
+    machine.takeConsole();
+    machine.startTone(row.hertz, row.length);
+    machine.drainTones();
+    const std::vector<testing::BeepCall> beeps = console.beepsSoFar();
+    if (row.beepHertz == 0) {
+      EXPECT_TRUE(beeps.empty()) << row.hertz;
+      continue;
+    }
+    ASSERT_EQ(beeps.size(), 1u) << row.hertz;
+    EXPECT_EQ(beeps[0].hertz, row.beepHertz);
+    EXPECT_EQ(beeps[0].milliseconds, row.beepMilliseconds) << row.hertz;
+  }
+}
+
 TEST(ConsoleMachine, WhereBeepMakesNoSoundTheConsolesBellRingsOnceForATone) {
   FakeConsole console;
   console.noAudioDevice = true;
