@@ -179,10 +179,12 @@ TEST(ConsoleMachine, TakesTheKeysOfTheEventsInOrderAsOftenAsTheyRepeat) {
   console.queue(keyDown(VK_SHIFT, 0x2A, 0, SHIFT_PRESSED));
   console.queue(keyDown(VK_LEFT, 0x4B, 0, ENHANCED_KEY, 2));
   console.queue(keyDown(VK_RETURN, 0x1C, L'\r'));
+  console.queue(keyDown('2', 0x03, L'2', 0, 0));  // a count of none, as some consoles send: once
   EXPECT_EQ(machine.nextKey().key, key({'1', 0x02}));
   EXPECT_EQ(machine.nextKey().key, key({0, scan::left}));
   EXPECT_EQ(machine.nextKey().key, key({0, scan::left}));
   EXPECT_EQ(machine.nextKey().key, key(enterKey));
+  EXPECT_EQ(machine.nextKey().key, key({'2', 0x03}));
 }
 
 TEST(ConsoleMachine, TheBreakOfTheControlHandlerWinsOverWaitingKeysOnlyWhileWatched) {
