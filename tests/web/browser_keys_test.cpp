@@ -94,6 +94,7 @@ TEST(BrowserKeys, EveryKeyOfTheLineEditorAsThePcReportsIt) {
       {"z", "KeyZ", ctrl, pc(26, 0x2C)},  // the suspend of other systems: a code here
       {"Z", "KeyZ", ctrl | shift, pc(26, 0x2C)},
       {" ", "Space", alt, pc(0, 0x39)},
+      {"é", "KeyE", alt, browser},  // Alt with a layout's letter: no PC key has it
       {"E", "KeyE", ctrl | shift, pc(5, 0x12)},
       {"[", "BracketLeft", ctrl, pc(27, scan::escape)},
       {"]", "BracketRight", ctrl, pc(29, 0x1B)},
