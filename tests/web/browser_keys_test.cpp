@@ -57,7 +57,8 @@ TEST(BrowserKeys, EveryKeyOfTheLineEditorAsThePcReportsIt) {
       // Three bytes from U+0800 on: no code, refused with the beep, not left to the browser.
       {"\u0800", "KeyA", none, pc(0, scan::unknown)},
       {"\u0FFF", "KeyA", none, pc(0, scan::unknown)},
-      {"\u04C4", "KeyK", none, pc(0, scan::unknown)},  // whose low bits alone would be Ä
+      {"\u04C4", "KeyK", none, pc(0, scan::unknown)},      // whose low bits alone would be Ä
+      {"\U0001F600", "KeyA", none, pc(0, scan::unknown)},  // four bytes: refused too
       {"Enter", "Enter", none, pc(13, scan::enter)},
       {"Enter", "NumpadEnter", none, pc(13, scan::enter)},
       {"Enter", "Enter", ctrl, pc(10, scan::enter)},
