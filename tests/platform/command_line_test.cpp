@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/exit_status.hpp"
 
 namespace gainwise {
 namespace {
@@ -41,6 +46,25 @@ TEST(CommandLine, EachMachineHelpSaysTheScriptFormAndOnlyItsOwnKeys) {
     }
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 90U) << line;
+  }
+}
+
+// A terminal's stdout is written line by line: a write that failed leaves nothing for the last
+// flush, and the status still tells the failure.
+TEST(CommandLine, HelpAndVersionIntoAFailingLineByLineStreamEndWithItsStatus) {
+  std::FILE* full = std::fopen("/dev/full", "w");
+  if (full == nullptr) GTEST_SKIP() << "no device that is always full";
+  std::fclose(full);
+  for (const char* option : {"--help", "--version"}) {
+    const auto run = [option] {
+      if (std::freopen("/dev/full", "w", stdout) == nullptr) std::_Exit(99);
+      std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+      char program[] = "gainwise";
+      std::string argument = option;
+      char* argv[] = {program, argument.data(), nullptr};
+      std::_Exit(handleCommandLine(2, argv, HelpMachine::terminal).value_or(98));
+    };
+    EXPECT_EXIT(run(), testing::ExitedWithCode(streamFailedStatus), "") << option;
   }
 }
 
