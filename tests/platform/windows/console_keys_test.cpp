@@ -67,6 +67,8 @@ TEST(ConsoleKeys, EveryKeyAsThePcReportsIt) {
       {VK_F1, 0x3B, 0, 0, pc(0, scan::f1)},
       {VK_F1, 0x3B, 0, shift, pc(0, scan::shiftF1)},
       {VK_F10, 0x44, 0, 0, pc(0, scan::f10)},
+      {VK_F11, 0x57, 0, 0, pc(0, scan::f11)},  // past F10 the codes are no longer in a run
+      {VK_F11, 0x57, 0, shift, pc(0, scan::shiftF11)},
       {VK_F12, 0x58, 0, 0, pc(0, scan::f12)},
       {VK_SHIFT, 0x2A, 0, shift, noKey},  // a modifier alone
       {VK_CONTROL, 0x1D, 0, ctrl, noKey},
@@ -107,6 +109,13 @@ TEST(ConsoleKeys, OneCharacterAtEachCompositionAndEachRefusal) {
        {keyDown(VK_MENU, 0x38, 0, alt), keyDown(VK_RIGHT, 0x4D, 0, alt),
         keyDown(VK_CLEAR, 0x4C, 0, alt), keyUp(VK_MENU, 0x38, L'A')},
        {pc('A', scan::none)}},
+      {"Alt with the keypad's 9, 7, digits that bring their characters: a",
+       {keyDown(VK_MENU, 0x38, 0, alt), keyDown(VK_NUMPAD9, 0x49, L'9', alt),
+        keyDown(VK_NUMPAD7, 0x47, L'7', alt), keyUp(VK_MENU, 0x38, L'a')},
+       {pc('a', scan::none)}},
+      {"Alt composing a control of the upper half: not in the code page, the beep",
+       {keyDown(VK_MENU, 0x38, 0, alt), keyUp(VK_MENU, 0x38, 0x80)},
+       {refused}},
       {"Alt with the arrow keys of their own is no composition",
        {keyDown(VK_RIGHT, 0x4D, 0, alt | extended)},
        {pc(0, scan::altRight)}},
