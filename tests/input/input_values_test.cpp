@@ -122,7 +122,7 @@ TEST(InputValues, TargetsAreAssignedOnlyWhenTheWholeLineFits) {
   const std::vector<TargetsCase> cases = {
       {"\"a,b\" , 8", true, "a,b", 8}, {"abc ,  9", true, "abc", 9},  {",", true, "", 0},
       {"abc", false, "old", 1},        {"abc,9,1", false, "old", 1},  {"abc,9x", false, "old", 1},
-      {"abc,1E39", false, "old", 1},   {"\"q\"x,9", false, "old", 1},
+      {"abc,1E39", false, "old", 1},   {"\"q\"x,9", false, "old", 1}, {"\"q\"x9", false, "old", 1},
   };
   for (const TargetsCase& c : cases) {
     SCOPED_TRACE(c.line);
