@@ -98,6 +98,8 @@ TEST(ParseNumber, RoundsOnTheShortAndTheLongPath) {
       {"9223372586610589824.0000", 0x1p63, 24},
       // Accumulation stops at 0x1999000000000000: the last digit only sets the sticky bit.
       {"18446098110628233345", 0x1.fffb68p63, 20},
+      // 2^60 - 1: rounding to 56 bits carries into a 57th.
+      {"1152921504606846975", 0x1p60, 19},
       // A quotient whose dropped bits are exactly a half, with a remainder: rounded up.
       {"43495258732055044E-30", 0x1.87c53ep-45, 21},
   };
