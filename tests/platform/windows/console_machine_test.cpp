@@ -341,6 +341,24 @@ TEST(ConsoleMachine, TheBreakInAWindowTooSmallLeavesItsLineBelowTheRequest) {
   EXPECT_EQ(console.cursorSpots.back().Y, 12);  // the window's row 3
 }
 
+TEST(ConsoleMachine, AnEndInAWindowTooSmallWithNoLineToShowLeavesTheCursorBelowTheRequest) {
+  FakeConsole console;
+  console.shownWindow = {0, 10, 60, 20};
+  {
+    ConsoleMachine machine(console);
+    machine.takeConsole();
+    Screen screen;
+    screen.put(1, 1, "Title");
+    ScreenView view = screen.view();
+    view.cursorRow = 1;  // no row above the cursor to bring below the request
+    machine.showScreen(view);
+    machine.finish(0);
+  }
+  ASSERT_FALSE(console.cursorSpots.empty());
+  EXPECT_EQ(console.cursorSpots.back().X, 0);
+  EXPECT_EQ(console.cursorSpots.back().Y, 11);  // the window's row 2
+}
+
 TEST(ConsoleMachine, TheConsoleIsPutBackOnceAsFoundAtEveryWayOut) {
   for (const bool closed : {false, true}) {
     FakeConsole console;
