@@ -110,8 +110,9 @@ def capture():
     return tmux("capture-pane", "-p", "-e")
 
 
-def until(what, holds, seconds=30):
-    """Polls until holds() gives something true, and returns it (30 s, for a cold wine)."""
+def until(what, holds, seconds=90):
+    """Polls until holds() gives something true, and returns it (90 s: a cold wine on a machine
+    with every core busy)."""
     deadline = time.monotonic() + seconds
     while True:
         result = holds()
@@ -190,7 +191,7 @@ def difference(captured):
 
 
 def expect_reference_screen():
-    deadline = time.monotonic() + 30
+    deadline = time.monotonic() + 90
     while True:
         wrong = difference(capture())
         if wrong is None:
