@@ -13,16 +13,6 @@ fail() {
   echo "FAIL ($case): $*" >&2
   exit 1
 }
-# poll <what> <command...>: until the command succeeds, up to 30 s, for loaded machines.
-poll() {
-  local what=$1
-  shift
-  for _ in $(seq 600); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  fail "never: $what"
-}
 session=$'\n\n1\n10\n1\n\n4\n\n'
 
 # A value that is not zero, typed in one of the forms the input operation reads; $1 its sign.

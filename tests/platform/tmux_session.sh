@@ -48,16 +48,6 @@ fail() {
   exit 1
 }
 
-# poll <what> <command...>: until the command succeeds, up to 30 s, for loaded machines.
-poll() {
-  local what=$1
-  shift
-  for _ in $(seq 600); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  fail "never: $what"
-}
 
 screen() { tm capture-pane -p; }
 row() { screen | sed -n "${1}p"; }
