@@ -206,10 +206,11 @@ case_script-statuses() {
   # Each row: the arguments, the exit status, and what stdout and stderr say.
   while IFS='|' read -r kind second first status out err; do
     code=0
-    "$program" $kind ${second:+"$second"} ${first:+"$first"} >"$TMPDIR/out" 2>"$TMPDIR/err" </dev/null || code=$?
+    started_once_more $kind ${second:+"$second"} ${first:+"$first"} >"$TMPDIR/out" 2>"$TMPDIR/err" </dev/null || code=$?
     [ "$code" = "$status" ] || fail "$kind $second $first: exit status $code, not $status"
     [ "$(cat "$TMPDIR/out")" = "$out" ] || fail "$kind $second $first: stdout '$(cat "$TMPDIR/out")'"
-    [ "$(head -n 1 "$TMPDIR/err")" = "$err" ] || fail "$kind $second $first: stderr '$(cat "$TMPDIR/err")'"
+    [ "$(grep -v "$not_started" "$TMPDIR/err" | head -n 1)" = "$err" ] ||
+      fail "$kind $second $first: stderr '$(cat "$TMPDIR/err")'"
   done <<'TABLE'
 voltage|10|1|0|20|
 power|2|1|0|3.01|
@@ -288,6 +289,7 @@ case_script-input-limits() {
 # start a program at all under load (status 1, nothing written, the program never entered),
 # which the program itself never does with its stdout open and nothing to read: that run is
 # tried once more, and said.
+not_started="^the program did not start for"
 started_once_more() {
   local out status=0
   out=$("$program" "$@" 2>"$TMPDIR/started-err") || status=$?
