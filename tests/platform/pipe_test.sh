@@ -53,7 +53,12 @@ case_transcript() {
   printf '%s' "$session" | LC_ALL=C.UTF-8 "$program" >"$TMPDIR/out" || fail "exit status $?"
   diff -u "$here/voltage_session.txt" "$TMPDIR/out" || fail "transcript differs"
   # Keys left after the end change nothing: the last screen is the one the program ended on.
-  printf '%s12\n' "$session" | LC_ALL=C.UTF-8 "$program" >"$TMPDIR/out" || fail "exit status $?"
+  # The program may end before the last of them is written, so the writer's broken pipe is no
+  # fault; only the program's status counts.
+  (
+    trap '' PIPE
+    printf '%s12\n' "$session" 2>/dev/null || true
+  ) | LC_ALL=C.UTF-8 "$program" >"$TMPDIR/out" || fail "exit status $?"
   diff -u "$here/voltage_session.txt" "$TMPDIR/out" || fail "keys after the end: transcript differs"
 }
 
